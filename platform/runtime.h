@@ -1,0 +1,65 @@
+#pragma once
+// One program run's platform: clock, screen, events, sound and the serial ports it watches.
+// Every wait of a program ends up in Idle(), which blocks (poll() on the terminal and serial
+// descriptors, or a jump of the virtual clock) until input may have arrived or the time is up.
+
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/events.h"
+#include "platform/key_source.h"
+#include "platform/screen.h"
+#include "platform/sound.h"
+
+namespace platform {
+
+class SerialPort;
+
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+  virtual void Render(const Screen& screen) = 0;
+};
+
+// Thrown by Idle() on a virtual clock when nothing can ever wake the program: a scenario whose
+// script ran out while the program waits for a key.
+struct ScenarioStalled {
+  double at;
+};
+
+class Runtime {
+ public:
+  Runtime(Clock& clock, KeySource& keys, Sound& sound);
+
+  Clock& clock() { return clock_; }
+  Screen& screen() { return screen_; }
+  Events& events() { return events_; }
+
+  void WatchPort(SerialPort& port);
+  void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
+
+  // Blocks until a key or a serial byte may have arrived, or `max_seconds` have passed
+  // (max_seconds < 0: no limit). Renders the screen first.
+  void Idle(double max_seconds);
+
+  // Sound with its duration waited out (events run meanwhile).
+  void Beep();
+  void Tone(double hz, double ticks);
+
+ private:
+  Clock& clock_;
+  KeySource& keys_;
+  Sound& sound_;
+  Screen screen_;
+  Events events_;
+  std::vector<SerialPort*> ports_;
+  Renderer* renderer_ = nullptr;
+};
+
+// The waits every program uses; all poll events on every pass.
+// A timed pause that ends early when a key arrives or an event is taken (the key stays waiting).
+void Pause(Runtime& rt, double seconds);
+// Waits for one key from the key buffer and takes it.
+Key WaitKey(Runtime& rt);
+
+}  // namespace platform
