@@ -16,6 +16,9 @@ class KeySource {
   virtual int PollDescriptor() const { return -1; }
   // ... or the monotonic time the next scripted key is due (< 0: none scheduled).
   virtual double NextKeyTime() const { return -1; }
+  // The program is about to block in its idle wait (the screen is complete for now): a script
+  // may release keys that wait for a text on the screen.
+  virtual void BeforeIdle() {}
 };
 
 }  // namespace platform

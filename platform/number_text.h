@@ -1,6 +1,7 @@
 #pragma once
 // Number texts as the console prints and reads them.
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,9 @@ namespace platform {
 // "1E+07", "1.5E-05"). No sign place, no trailing blank.
 std::string ShortestNumberText(float value);
 
+// A value as a single: the nearest single, values beyond the single range at the largest one.
+float ToSingle(double value);
+
 // The standard printing of a number: sign place (blank or "-"), the digits, one trailing blank.
 std::string StandardNumberText(float value);
 
@@ -18,6 +22,9 @@ std::string StandardNumberText(float value);
 // ("E+01"), a leading "-" place where the value is negative. A value too wide for the mask is
 // printed whole, prefixed with "%". Text around the number field is kept as it stands.
 std::string FormatUsing(std::string_view mask, double value);
+// Several numbers through one mask: each takes the next number field, the mask starting over
+// when its fields run out; the text after the last number up to the next field is kept.
+std::string FormatUsingList(std::string_view mask, std::span<const double> values);
 
 // Numeric reading as line entry and file reading do it: leading blanks skipped, the number ends
 // at the first character that cannot continue it; no number reads as 0.

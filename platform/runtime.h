@@ -39,14 +39,23 @@ class Runtime {
   void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
 
   // Blocks until a key or a serial byte may have arrived, or `max_seconds` have passed
-  // (max_seconds < 0: no limit). Renders the screen first.
+  // (max_seconds < 0: no limit). Renders the screen first. Returns at once when an event is
+  // pending. A wait with a limit lasts at least IDLE_MIN_S, so a loop that idles with a
+  // deadline always moves on, even on the virtual clock.
   void Idle(double max_seconds);
+  static constexpr double IDLE_MIN_S = 0.001;
 
   // Sound with its duration waited out (events run meanwhile).
   void Beep();
   void Tone(double hz, double ticks);
 
  private:
+  void IdleVirtual(double max_seconds);
+  void IdleReal(double max_seconds);
+  void PumpPorts();
+  // Waits `seconds` on the clock with events polled; keys do not end it.
+  void WaitOut(double seconds);
+
   Clock& clock_;
   KeySource& keys_;
   Sound& sound_;
@@ -54,6 +63,7 @@ class Runtime {
   Events events_;
   std::vector<SerialPort*> ports_;
   Renderer* renderer_ = nullptr;
+  bool keys_hung_up_ = false;  // the key descriptor reported a hang-up: poll it no more
 };
 
 // The waits every program uses; all poll events on every pass.

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -70,10 +71,14 @@ class Screen {
   bool CursorVisible() const { return cursor_visible_; }
 
   // Printing at the cursor in the current colours. Text wraps at column 80; a line end moves to
-  // column 1 of the next row; both scroll the viewport when they pass its last row.
+  // column 1 of the next row; both scroll the viewport when they pass its last row. Writing
+  // column 80 leaves the wrap to the next character, so row 25 can be filled without a scroll.
+  // CR and LF end the line (CR LF ends one), TAB goes to the next 8-column stop, BEL prints
+  // nothing; every other code is a character.
   void Print(std::string_view text);
   void PrintLine(std::string_view text = {});
   // The standard printing of a single-precision number: sign place, digits, one trailing blank.
+  // A number that does not fit on the rest of the line starts on the next one.
   void PrintNumber(double value);
   // "," separator: blanks up to the start of the next 14-column print zone.
   void NextZone();
@@ -83,10 +88,13 @@ class Screen {
   void Spaces(int n);
   // A number through a mask ("####.###", "##.####^^^^"); see FormatUsing.
   void PrintUsing(std::string_view mask, double value);
+  // Several numbers through one mask (FormatUsingList).
+  void PrintUsing(std::string_view mask, std::span<const double> values);
 
   // Clears the viewport in the current background; cursor to its first row, column 1.
   void ClearViewport();
-  // Clears the whole written page (rows 1-25 less the label row when shown); cursor home.
+  // Clears the whole written page (rows 1-25 less the label row when shown); cursor to the
+  // viewport's first row, column 1.
   void ClearScreen();
 
   // Key-label row: ten labels of which six characters show.
@@ -101,6 +109,10 @@ class Screen {
  private:
   // (implementation detail; see screen.cpp)
   void PutChar(uint8_t ch);
+  void Emit(uint8_t ch);
+  void Touch() { ++version_; }
+  // The column the next character goes to, 81 while a wrap is pending.
+  int PrintColumn() const { return wrap_pending_ ? SCREEN_COLS + 1 : col_; }
   void LineFeed();
   void ScrollViewport();
   Cell& Mut(int page, int row, int col);
@@ -111,10 +123,21 @@ class Screen {
   std::array<int, 16> palette_{};
   int view_top_ = 1, view_bottom_ = 24;
   int row_ = 1, col_ = 1;
+  // Column 80 was written: the wrap to the next row waits for the next character.
+  bool wrap_pending_ = false;
+  // The last character printed was CR: a LF right after it ends no second line.
+  bool after_cr_ = false;
   bool cursor_visible_ = false;
   std::array<std::string, KEY_COUNT> labels_{};
   bool labels_shown_ = false;
   uint64_t version_ = 0;
 };
+
+// The key-label row as shown: for each key its number (1-9, "0" for F10) in normal colours,
+// the first six characters of its label (blank-padded) in reverse video, and one blank.
+std::array<Cell, SCREEN_COLS> KeyLabelRowCells(const Screen& screen);
+std::string KeyLabelRowText(const Screen& screen);
+// A cell of the shown page as the operator sees it: row 25 is the key-label row while shown.
+Cell ShownCell(const Screen& screen, int row, int col);
 
 }  // namespace platform

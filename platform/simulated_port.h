@@ -1,6 +1,10 @@
 #pragma once
 // A serial line between a program and a simulated instrument in the same process. Bytes are
-// paced at the line's character time on the runtime's clock, in both directions.
+// paced at the line's character time on the runtime's clock, in both directions: a byte the
+// program writes reaches the device one character time after the line is free, and a byte
+// the device sends is waiting for the program one character time after it started. The
+// program's receive buffer holds LineSettings::receive_buffer bytes; more are lost with an
+// overrun reported.
 
 #include <cstdint>
 #include <deque>
@@ -8,6 +12,7 @@
 #include <string_view>
 
 #include "platform/clock.h"
+#include "platform/receive_buffer.h"
 #include "platform/serial_port.h"
 
 namespace platform {
@@ -50,6 +55,7 @@ class SimulatedPort : public SerialPort, public SimulatedLine {
   void DiscardInput() override;
   std::string Name() const override { return name_; }
   double NextArrivalTime() const override;
+  void Pump() override { Deliver(); }
 
   // SimulatedLine
   const Clock& clock() const override { return clock_; }
@@ -78,8 +84,9 @@ class SimulatedPort : public SerialPort, public SimulatedLine {
     uint8_t byte;
   };
   std::deque<Outgoing> to_device_;
-  double device_line_free_ = 0;
-  std::deque<std::pair<uint8_t, bool>> received_;
+  double device_line_free_ = 0;   // when the program's last byte has reached the device
+  double program_line_free_ = 0;  // when the device's last queued byte has arrived
+  ReceiveBuffer received_;
   std::string written_;
 };
 

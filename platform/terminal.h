@@ -10,13 +10,14 @@
 
 #include "platform/key_source.h"
 #include "platform/runtime.h"
+#include "platform/sound.h"
 
 namespace platform {
 
 class Terminal : public KeySource, public Renderer {
  public:
-  // Throws std::runtime_error with a clear message when there is no terminal or it is smaller
-  // than 80 x 25.
+  // Throws std::runtime_error with a clear message when there is no terminal. A terminal
+  // smaller than 80 x 25 shows what size it has and what it needs until it is enlarged.
   Terminal();
   ~Terminal() override;
   Terminal(const Terminal&) = delete;
@@ -30,6 +31,20 @@ class Terminal : public KeySource, public Renderer {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
+};
+
+// The text shown in place of the screen while the terminal is smaller than 80 x 25.
+std::string TerminalTooSmallText(int width, int height);
+
+// Sound on a terminal: the bell for beeps, and for tones too (a terminal plays no tones).
+class TerminalSound : public Sound {
+ public:
+  explicit TerminalSound(Terminal& terminal) : terminal_(terminal) {}
+  void Beep(double) override { terminal_.Bell(); }
+  void Tone(double, double, double) override { terminal_.Bell(); }
+
+ private:
+  Terminal& terminal_;
 };
 
 }  // namespace platform
