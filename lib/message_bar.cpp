@@ -1,0 +1,20 @@
+#include "lib/message_bar.h"
+
+#include "platform/screen.h"
+
+namespace lib {
+
+void SetMessageBarMode(platform::Screen& screen, MessageBarState& state, int mode) {
+  if (mode == 1) {
+    state.row = screen.CursorRow();
+    state.col = screen.CursorCol();
+    screen.SetViewport(1, 24);
+    screen.Color(0, 7);
+  } else if (mode == 0) {
+    screen.SetViewport(3, 24);
+    screen.Locate(state.row, state.col);
+    screen.Color(7, 0);
+  }
+}
+
+}  // namespace lib

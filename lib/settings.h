@@ -1,0 +1,46 @@
+#pragma once
+// The settings file: fixed 50-byte text records, item n in record n.
+//   bytes  1-25  the value in the standard printing of a single (sign place, digits, a blank),
+//                blank-padded
+//   bytes 26-47  the item name, blank-padded or cut to 22 characters
+//   byte  48     "|"
+//   bytes 49-50  CR LF
+// The files are also edited by hand; reading follows the rules of numeric and string input so
+// that hand-made records read as they look.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "lib/library_common.h"
+
+namespace lib {
+
+inline constexpr int SETTINGS_RECORD_LEN = 50;
+inline constexpr int SETTINGS_NAME_WIDTH = 22;
+inline constexpr int SETTINGS_LABEL_COLUMN = 26;
+
+struct SettingsItem {
+  float value = 0;
+  std::string name;
+};
+
+// The 50 bytes of a record.
+std::string FormatSettingsRecord(float value, std::string_view name);
+// Value and name of a record's bytes (any length; a short record reads as far as it goes).
+SettingsItem ParseSettingsRecord(std::string_view record);
+
+// Reads item `item` from the file named by common.settings_file_name, reopening the file on
+// every call. nullopt when the file cannot be opened or does not hold the record: the caller
+// decides (the programs' start-up probe shows the missing-file message).
+std::optional<SettingsItem> ReadSettingsItem(const LibraryCommon& common, int16_t item,
+                                             std::string* error = nullptr);
+bool ReadSettingsItem(const LibraryCommon& common, int16_t item, float& value, std::string& name);
+
+// Writes item `item`, replacing the record or extending the file (created when missing).
+// False with a message when the file cannot be written.
+bool WriteSettingsItem(const LibraryCommon& common, int16_t item, float value,
+                       std::string_view name, std::string* error = nullptr);
+
+}  // namespace lib
