@@ -1,0 +1,188 @@
+#include "sim/bridge.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "sim/replies.h"
+#include "sim/sample_words.h"
+
+namespace sim {
+namespace {
+
+constexpr std::size_t FIRMWARE_REPLY_LENGTH = 58;
+constexpr double WORD_TIME_UNIT_S = 9e-6;
+constexpr int WORD_TIME_PERIODS = 4;
+
+}  // namespace
+
+Bridge::Bridge(BridgeConfig config)
+    : config_(std::move(config)), signal_(config_), belt_enabled_(HasSpinner()) {}
+
+void Bridge::OnByte(uint8_t byte, double t) {
+  if (byte == 'S') {
+    Stop(t);
+    return;
+  }
+  if (t < busy_until_) {
+    // A new command ends the work in progress: what has not gone out yet is dropped.
+    if (line_) line_->DropUnsent(t);
+    busy_until_ = t;
+  }
+  if (!pending_.empty()) {
+    std::string command = pending_ + static_cast<char>(byte);
+    pending_.clear();
+    Execute(command, t);
+    return;
+  }
+  if (byte == 'X') {
+    pending_ = "X";
+    return;
+  }
+  Execute(std::string(1, static_cast<char>(byte)), t);
+}
+
+void Bridge::Stop(double t) {
+  pending_.clear();
+  if (line_) line_->DropUnsent(t);
+  busy_until_ = t;
+  commands_.push_back("S");
+  if (faults_.Take(FaultKind::Silence, "S")) return;
+  Answer("S", t + config_.timing.reply_latency_s, ReplyLine(REPLY_STOP));
+}
+
+void Bridge::Execute(const std::string& command, double t) {
+  commands_.push_back(command);
+  if (faults_.Take(FaultKind::Silence, command)) return;
+  const BridgeTiming& timing = config_.timing;
+  const double quick = t + timing.reply_latency_s;
+  const std::string error = ReplyLine(REPLY_COMMAND_ERROR);
+
+  if (command == "e") {
+    belt_enabled_ = HasSpinner();
+    Answer(command, t + timing.greeting_s,
+           ReplyLine(HasSpinner() ? REPLY_BELT_ENABLE : REPLY_BELT_DISABLE));
+  } else if (command == "t" || command == "h") {
+    belt_enabled_ = false;
+    Answer(command, command == "t" ? t + timing.greeting_s : quick, ReplyLine(REPLY_BELT_DISABLE));
+  } else if (command == "i") {
+    belt_enabled_ = HasSpinner();
+    Answer(command, t + timing.init_s, ReplyLine(REPLY_READY));
+  } else if (command == "u" || command == "d") {
+    if (!HasSpinner()) return Answer(command, quick, error);
+    Answer(command, t + timing.lift_s,
+           ReplyLine(command == "u" ? REPLY_LEVEL_SET : REPLY_LEVEL_HALT));
+  } else if (command == "R") {
+    ranges_.manual = 0;
+    Answer(command, quick, ReplyLine(REPLY_AUTO_RANGE));
+  } else if (command.size() == 1 && command[0] >= '1' && command[0] <= '4') {
+    ranges_.manual = command[0] - '0';
+    Answer(command, quick, ReplyLine(REPLY_MANUAL_RANGE));
+  } else if (command == "Z") {
+    const double end = t + timing.zeroing_s;
+    if (faults_.Take(FaultKind::ZeroingError, command)) {
+      Answer(command, end, ReplyLine(REPLY_ZEROING_ERROR));
+    } else {
+      signal_.Zero(end);
+      Answer(command, end, ReplyLine(REPLY_END_OF_ZEROING));
+    }
+  } else if (command == "XV") {
+    Answer(command, quick, FirmwareReply());
+  } else if (command == "A" || command == "B") {
+    if (command == "A" && !HasSpinner()) return Answer(command, quick, error);
+    if (policy_) policy_->BeforeMeasurement(bench_, command[0]);
+    std::optional<InBandRequest> request;
+    if (auto fault = faults_.Take(FaultKind::InBandCode, command))
+      request = InBandRequest{fault->code, fault->position};
+    const SymmetricTensor coil = bench_.CoilTensor();
+    const Block block =
+        command == "A"
+            ? BuildSpinBlock(coil, quick + timing.spin_up_s, ranges_, signal_, config_, request)
+            : BuildBulkBlock(coil, quick + timing.bulk_start_s, ranges_, signal_, config_, request);
+    last_block_range_ = block.range;
+    Answer(command, quick, ReplyLine(command == "A" ? REPLY_ANISO : REPLY_BULK),
+           BlockChunks(block));
+  } else if (command == "w" && HasSpinner()) {
+    // The answer is words only: the time of each of a few signal periods.
+    const double period = SPIN_POINTS_PER_PERIOD * timing.spin_sample_s;
+    const auto word = static_cast<int16_t>(std::lround(period / WORD_TIME_UNIT_S));
+    std::vector<Chunk> chunks;
+    for (int k = 1; k <= WORD_TIME_PERIODS; ++k) {
+      std::string bytes;
+      AppendWord(bytes, word);
+      chunks.push_back({quick + k * period, bytes});
+    }
+    Answer(command, quick, "", std::move(chunks));
+  } else {
+    Answer(command, quick, error);
+  }
+}
+
+void Bridge::Answer(const std::string& command, double first_byte, std::string line,
+                    std::vector<Chunk> rest) {
+  if (auto fault = faults_.Take(FaultKind::LateReply, command)) {
+    first_byte += fault->delay_s;
+    for (Chunk& chunk : rest) chunk.earliest += fault->delay_s;
+  }
+  const std::string text = line.substr(0, REPLY_TEXT_LENGTH);
+  if (auto fault = faults_.Take(FaultKind::UnknownReply, command)) {
+    line = ReplyLine(fault->text.empty() ? "?? BAD REPLY" : fault->text);
+    rest.clear();
+  } else if (faults_.Take(FaultKind::Unterminated, command)) {
+    line = ReplyText(text) + "\r";
+    rest.clear();
+  } else if (auto fault = faults_.Take(FaultKind::WrongLength, command)) {
+    const int body = std::max(fault->length - 2, 0);
+    line = text;
+    line.resize(static_cast<std::size_t>(body), ' ');
+    line += std::string("\r\n").substr(0, static_cast<std::size_t>(std::min(fault->length, 2)));
+    rest.clear();
+  }
+
+  std::vector<Chunk> chunks;
+  if (!line.empty()) chunks.push_back({first_byte, line});
+  for (Chunk& chunk : rest) chunks.push_back(std::move(chunk));
+
+  int damaged = 0;  // 1-based byte of the answer that arrives damaged, 0: none
+  if (auto fault = faults_.Take(FaultKind::ReceiveError, command)) damaged = fault->position;
+
+  if (!line_) return;
+  int sent = 0;
+  for (const Chunk& chunk : chunks) {
+    const int size = static_cast<int>(chunk.bytes.size());
+    if (damaged > sent && damaged <= sent + size) {
+      const auto cut = static_cast<std::size_t>(damaged - sent);
+      line_->Send(std::string_view(chunk.bytes).substr(0, cut), chunk.earliest, true);
+      if (cut < chunk.bytes.size())
+        line_->Send(std::string_view(chunk.bytes).substr(cut), chunk.earliest);
+    } else {
+      line_->Send(chunk.bytes, chunk.earliest);
+    }
+    sent += size;
+  }
+  busy_until_ = line_->QueueEnd();
+}
+
+std::vector<Bridge::Chunk> Bridge::BlockChunks(const Block& block) {
+  std::vector<Chunk> chunks;
+  chunks.reserve(block.words.size());
+  for (const TimedWord& w : block.words) {
+    std::string bytes;
+    AppendWord(bytes, w.word);
+    chunks.push_back({w.t, std::move(bytes)});
+  }
+  return chunks;
+}
+
+std::string Bridge::FirmwareReply() const {
+  // Characters 11-12 carry the month and 14-15 the year of the firmware.
+  char date[16];
+  std::snprintf(date, sizeof date, "%02d/%02d", config_.firmware_month % 100,
+                config_.firmware_year % 100);
+  std::string text = HasSpinner() ? "BXM-5S    " : "BXM-5     ";
+  text += date;
+  text += "  EPROM 4.2  SN " + config_.serial_number;
+  text.resize(FIRMWARE_REPLY_LENGTH - 2, ' ');
+  return text + "\r\n";
+}
+
+}  // namespace sim
