@@ -1,0 +1,120 @@
+#include "arvik/anisotropy_test.h"
+
+#include <string>
+
+#include "arvik/dialogs.h"
+#include "arvik/repeat_statistics.h"
+#include "arvik/service_input.h"
+#include "arvik/service_screen.h"
+#include "arvik/settings.h"
+#include "arvik/shell.h"
+#include "lib/number_format.h"
+#include "platform/runtime.h"
+#include "platform/screen.h"
+
+namespace arvik {
+
+namespace {
+
+constexpr int VIEW_TOP = 5;
+constexpr int VIEW_BOTTOM = 22;
+
+std::string Eng(float value, int digits) {
+  return lib::FormatEngineering(value, static_cast<int16_t>(digits));
+}
+
+void KeepViewport(Shell& shell, int top, int bottom) {
+  auto& screen = shell.screen;
+  const int row = screen.CursorRow(), col = screen.CursorCol();
+  screen.SetViewport(top, bottom);
+  screen.Locate(row, col);
+}
+
+}  // namespace
+
+void RunAnisotropyTest(Shell& shell) {
+  auto& screen = shell.screen;
+  ClearSoftKeys(shell);
+  shell.settings.holderc = shell.settings.holders = 0;
+  ClearWorkArea(shell);
+  screen.Locate(5, 1);
+  // Fewer than two experiments leave no deviation to compute.
+  const int n = InputInteger16(shell, "Number of experiments ", 2);
+  ClearWorkArea(shell);
+  ArmServiceKill(shell);
+
+  screen.Locate(3, 1);
+  screen.Tab(4);
+  screen.Print("N");
+  screen.Tab(9);
+  screen.Print("Range");
+  screen.Tab(21);
+  screen.Print("Cos");
+  screen.Tab(35);
+  screen.Print("Sin");
+  screen.Tab(48);
+  screen.Print("ErrCos");
+  screen.Tab(61);
+  screen.Print("ErrSin");
+  screen.Tab(74);
+  screen.Print("Err");
+  screen.SetViewport(VIEW_TOP, VIEW_BOTTOM);
+  float sum_c = 0, sum_s = 0, squares_c = 0, squares_s = 0;
+
+  shell.link.SendCommand("d");
+  shell.link.SendCommand("h");
+  for (int i = 0; i <= n; ++i) {
+    // The block's progress line goes to row 23, below the list.
+    const int row = screen.CursorRow(), col = screen.CursorCol();
+    screen.SetViewport(23, 23);
+    screen.Locate(row, col);
+    shell.spin.range = 0;
+    shell.link.SendCommand("A");
+    screen.SetViewport(VIEW_TOP, VIEW_BOTTOM);
+    screen.Locate(row, col);
+    const SpinResult& r = shell.spin;
+    screen.PrintUsing("####", i);
+    screen.Tab(10);
+    screen.PrintNumber(r.range);
+    screen.Tab(18);
+    screen.Print(Eng(r.mc, 3));
+    screen.Tab(32);
+    screen.Print(Eng(r.ms, 3));
+    screen.Tab(46);
+    screen.Print(Eng(r.err_cos, 2));
+    screen.Tab(59);
+    screen.Print(Eng(r.err_sin, 2));
+    screen.Tab(72);
+    screen.PrintLine(Eng(r.error, 2));
+    if (i >= 1) {
+      sum_c += r.mc;
+      sum_s += r.ms;
+      squares_c += r.mc * r.mc;
+      squares_s += r.ms * r.ms;
+    }
+  }
+  KeepViewport(shell, VIEW_TOP, 24);
+  const SpinRepeatResult result = EvaluateSpinRepeat(n, sum_c, sum_s, squares_c, squares_s);
+  screen.PrintLine();
+  screen.Print("Resulting");
+  screen.Tab(18);
+  screen.Print(Eng(result.mean_cos, 3));
+  screen.Tab(32);
+  screen.Print(Eng(result.mean_sin, 3));
+  screen.Tab(46);
+  screen.Print(Eng(result.sd_cos, 2));
+  screen.Tab(59);
+  screen.Print(Eng(result.sd_sin, 2));
+  screen.Tab(72);
+  screen.PrintLine(Eng(result.combined, 2));
+  screen.PrintLine();
+  screen.Print("--> Press any key to terminate this routine");
+  WaitAnyKey(shell);
+
+  ClearWorkArea(shell);
+  shell.link.SendCommand("i");
+  shell.link.SendCommand("u");
+  LoadSettings(shell);
+}
+
+}  // namespace arvik

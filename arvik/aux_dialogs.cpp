@@ -1,0 +1,24 @@
+#include "arvik/aux_dialogs.h"
+
+#include "arvik/shell.h"
+#include "platform/runtime.h"
+
+namespace arvik {
+
+void WaitEnterKey(Shell& shell) {
+  for (;;) {
+    const platform::Key key = platform::WaitKey(shell.rt);
+    if (key.kind == platform::KeyKind::Char && key.code == platform::CHAR_ENTER) return;
+  }
+}
+
+bool WaitYesOrNo(Shell& shell) {
+  for (;;) {
+    const platform::Key key = platform::WaitKey(shell.rt);
+    if (key.kind != platform::KeyKind::Char) continue;
+    if (key.code == 'Y' || key.code == 'y') return true;
+    if (key.code == 'N' || key.code == 'n') return false;
+  }
+}
+
+}  // namespace arvik

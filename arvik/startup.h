@@ -1,0 +1,21 @@
+#pragma once
+// Start-up of an anisotropy program: the files it cannot work without, the serial line, the
+// global keys, the banner, then the bridge's greeting and the screens.
+
+#include <string>
+
+namespace arvik {
+
+class Shell;
+
+// The whole program run: start-up, greeting, firmware test, screens. Ends by ProgramEnd.
+[[noreturn]] void RunProgram(Shell& shell);
+// Files probed, port open, keys armed, banner shown. Returns the port digit.
+char InitializeProgram(Shell& shell);
+void ShowBanner(Shell& shell);
+
+// The port digit of ComPort: the last character of the nearest integer's decimal text; 0 when
+// that is not 1 or 2.
+char PortDigitOf(float com_port);
+
+}  // namespace arvik

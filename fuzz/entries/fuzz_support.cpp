@@ -1,0 +1,131 @@
+#include "fuzz/entries/fuzz_support.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace fuzz {
+
+void Check(bool ok, const char* what) {
+  if (ok) return;
+  std::fprintf(stderr, "fuzz check failed: %s\n", what);
+  std::abort();
+}
+
+uint8_t FuzzInput::Byte() {
+  if (Empty()) return 0;
+  return static_cast<uint8_t>(data_[pos_++]);
+}
+
+uint16_t FuzzInput::Word() {
+  const uint16_t low = Byte();
+  return static_cast<uint16_t>(low | (Byte() << 8));
+}
+
+float FuzzInput::Float() {
+  uint32_t bits = 0;
+  for (int i = 0; i < 4; ++i) bits |= static_cast<uint32_t>(Byte()) << (8 * i);
+  float value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+double FuzzInput::Double() {
+  uint64_t bits = 0;
+  for (int i = 0; i < 8; ++i) bits |= static_cast<uint64_t>(Byte()) << (8 * i);
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+std::string_view FuzzInput::Bytes(std::size_t n) {
+  if (Empty()) return {};
+  n = std::min(n, data_.size() - pos_);
+  std::string_view piece = data_.substr(pos_, n);
+  pos_ += n;
+  return piece;
+}
+
+platform::Key KeyFrom(FuzzInput& in) {
+  const uint8_t b = in.Byte();
+  if (b >= 0xF0) return platform::Key::Extended(in.Byte());
+  if (b == 0xEF) return platform::Key::Service();
+  return platform::Key::Char(b);
+}
+
+void ReplyListDevice::OnByte(uint8_t byte, double t) {
+  commands_.push_back(static_cast<char>(byte));
+  if (byte == 'X') return;
+  if (next_ >= replies_.size()) return;
+  line_->Send(replies_[next_++], t + 0.01);
+}
+
+void StreamDevice::Attach(platform::SimulatedLine& line) {
+  if (!bytes_.empty()) line.Send(bytes_, at_);
+}
+
+FuzzRun::FuzzRun(double seconds_of_day)
+    : clock_(seconds_of_day), keys_(clock_), runtime_(clock_, keys_, sound_) {
+  keys_.WatchScreen(runtime_.screen());
+}
+
+platform::SimulatedPort& FuzzRun::Attach(platform::SerialDevice& device,
+                                         const platform::LineSettings& settings) {
+  ports_.push_back(std::make_unique<platform::SimulatedPort>(clock_, device, settings));
+  runtime_.WatchPort(*ports_.back());
+  return *ports_.back();
+}
+
+void CheckScreen(const platform::Screen& screen) {
+  Check(screen.CursorRow() >= 1 && screen.CursorRow() <= platform::SCREEN_ROWS, "cursor row");
+  Check(screen.CursorCol() >= 1 && screen.CursorCol() <= platform::SCREEN_COLS, "cursor column");
+  Check(screen.ViewTop() >= 1 && screen.ViewTop() <= screen.ViewBottom() &&
+            screen.ViewBottom() <= platform::SCREEN_ROWS,
+        "text viewport");
+}
+
+void DumpIfAsked(FuzzRun& run, std::string_view note) {
+  if (!std::getenv("ROCKMAG_FUZZ_DUMP")) return;
+  const platform::Screen& screen = run.screen();
+  std::fprintf(stderr, "--- %.*s at t=%.3f\n", static_cast<int>(note.size()), note.data(),
+               run.clock().Now());
+  for (int row = 1; row <= platform::SCREEN_ROWS; ++row)
+    std::fprintf(stderr, "%2d|%s|\n", row, screen.RowText(screen.ShownPage(), row).c_str());
+}
+
+const std::string& WorkDirectory() {
+  static const std::string dir = [] {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/rockmag-fuzz-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    Check(mkdtemp(buffer.data()) != nullptr, "cannot make the work directory");
+    return std::string(buffer.data());
+  }();
+  // Registered after `dir` was made, so it runs before `dir` is destroyed.
+  static const bool removed_at_exit = std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }) == 0;
+  (void)removed_at_exit;
+  return dir;
+}
+
+void WriteFile(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  Check(static_cast<bool>(out), "cannot write a fuzz file");
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace fuzz

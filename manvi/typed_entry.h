@@ -1,0 +1,18 @@
+#pragma once
+// Typed numbers asked on a fixed row of the measuring screen. A line that is not a number gets
+// "Redo from start" on the row below and the question again on its own row, so that the
+// readings grid never scrolls away.
+
+#include <string_view>
+
+namespace arvik {
+class Shell;
+}
+
+namespace manvi {
+
+// Asks at (row, col): `prompt`, "? ", then one number. The rows `row` and `row + 1` are left
+// as the entry left them; the caller blanks them.
+double AskNumberAt(arvik::Shell& shell, int row, int col, std::string_view prompt);
+
+}  // namespace manvi

@@ -1,0 +1,140 @@
+#pragma once
+// Scenarios of the AUX and SERV screens: ARVIK from its start-up against the simulated bridge,
+// with helpers to reach the screens and read the settings file back.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "arvik/aux_screen.h"
+#include "lib/settings.h"
+#include "platform/files.h"
+#include "tests/arvik/shell_fixture.h"
+#include "tests/harness/screen_assert.h"
+
+namespace arvik_test {
+
+inline platform::Key Char(char c) { return platform::Key::Char(static_cast<uint8_t>(c)); }
+inline platform::Key Enter() { return platform::Key::Char(platform::CHAR_ENTER); }
+inline platform::Key Esc() { return platform::Key::Char(platform::CHAR_ESC); }
+
+// What the operator saw each time the program waited: the shown page with row 25 as shown.
+struct Frame {
+  double t = 0;
+  std::vector<platform::Cell> cells;  // 25 x 80
+  std::string Row(int row) const {
+    std::string text;
+    for (int col = 1; col <= platform::SCREEN_COLS; ++col) text += static_cast<char>(At(row, col).ch);
+    return text;
+  }
+  const platform::Cell& At(int row, int col) const {
+    return cells[static_cast<std::size_t>((row - 1) * platform::SCREEN_COLS + col - 1)];
+  }
+  bool Shows(int row, int col, std::string_view text) const {
+    return Row(row).compare(static_cast<std::size_t>(col - 1), text.size(), text) == 0;
+  }
+  bool Blinks(int row, int col) const { return (At(row, col).attr & 0x80) != 0; }
+};
+
+class FrameRecorder : public platform::Renderer {
+ public:
+  FrameRecorder(platform::Renderer& inner, const platform::Clock& clock)
+      : inner_(inner), clock_(clock) {}
+  void Render(const platform::Screen& screen) override {
+    // An unchanged screen shows the operator nothing new.
+    if (screen.Version() == last_version_) return;
+    last_version_ = screen.Version();
+    inner_.Render(screen);
+    Frame f;
+    f.t = clock_.Now();
+    for (int row = 1; row <= platform::SCREEN_ROWS; ++row)
+      for (int col = 1; col <= platform::SCREEN_COLS; ++col)
+        f.cells.push_back(platform::ShownCell(screen, row, col));
+    if (!frames.empty() && frames.back().cells == f.cells) return;
+    frames.push_back(std::move(f));
+  }
+  std::vector<Frame> frames;
+
+ private:
+  platform::Renderer& inner_;
+  const platform::Clock& clock_;
+  uint64_t last_version_ = ~uint64_t{0};
+};
+
+class AuxScenario : public ShellScenario {
+ protected:
+  explicit AuxScenario(sim::BridgeConfig config = {})
+      : ShellScenario(36000.0, config), recorder(watching, s.clock()) {
+    arvik::RegisterAuxAndServiceScreens(shell);
+    s.runtime().SetRenderer(&recorder);
+  }
+
+  // The last frame that shows `text` at `row`, `col`; fails the test when none does.
+  const Frame& LastFrameWith(int row, int col, std::string_view text) {
+    for (auto it = recorder.frames.rbegin(); it != recorder.frames.rend(); ++it)
+      if (it->Shows(row, col, text)) return *it;
+    ADD_FAILURE() << "no frame shows \"" << text << "\" at " << row << "," << col;
+    static Frame empty{0, std::vector<platform::Cell>(2000)};
+    return empty;
+  }
+  const Frame& FirstFrameWith(int row, int col, std::string_view text) {
+    for (const Frame& f : recorder.frames)
+      if (f.Shows(row, col, text)) return f;
+    ADD_FAILURE() << "no frame shows \"" << text << "\" at " << row << "," << col;
+    static Frame empty{0, std::vector<platform::Cell>(2000)};
+    return empty;
+  }
+  template <typename Pred>
+  const Frame& FrameWhere(Pred pred, const char* what) {
+    for (const Frame& f : recorder.frames)
+      if (pred(f)) return f;
+    ADD_FAILURE() << "no frame " << what;
+    static Frame empty{0, std::vector<platform::Cell>(2000)};
+    return empty;
+  }
+  template <typename Pred>
+  const Frame& LastFrameWhere(Pred pred, const char* what) {
+    for (auto it = recorder.frames.rbegin(); it != recorder.frames.rend(); ++it)
+      if (pred(*it)) return *it;
+    ADD_FAILURE() << "no frame " << what;
+    static Frame empty{0, std::vector<platform::Cell>(2000)};
+    return empty;
+  }
+  // The bridge's commands from the `from`-th on, joined by blanks.
+  std::string CommandsFrom(std::size_t from) const {
+    std::string joined;
+    const auto& all = bridge.Commands();
+    for (std::size_t i = from; i < all.size(); ++i) joined += (joined.empty() ? "" : " ") + all[i];
+    return joined;
+  }
+
+  FrameRecorder recorder;
+
+  // F10 at MAIN, then `key` once the AUX screen waits for its keys.
+  void AuxKey(int key) {
+    PressAtMain(10);
+    AtAux(key);
+  }
+  // `key` once the AUX screen's key row is shown and it waits.
+  void AtAux(int key) { s.keys().When(25, 1, "1 Bulk ", F(key)); }
+  void AtAux(platform::Key key) { s.keys().When(25, 1, "1 Bulk ", key); }
+  // `key` once the SERV screen waits.
+  void AtService(platform::Key key) { s.keys().When(25, 17, "3 Tbulk", key); }
+
+  static std::string FileBytes(const std::string& name) {
+    return platform::ReadWholeFile(name).value_or("<missing>");
+  }
+  // Record n (1-based) of a settings file's bytes.
+  static std::string Record(const std::string& bytes, int n) {
+    const std::size_t at = static_cast<std::size_t>(n - 1) * lib::SETTINGS_RECORD_LEN;
+    return at < bytes.size() ? bytes.substr(at, lib::SETTINGS_RECORD_LEN) : std::string();
+  }
+  static float Value(const std::string& bytes, int n) {
+    return lib::ParseSettingsRecord(Record(bytes, n)).value;
+  }
+};
+
+}  // namespace arvik_test

@@ -1,0 +1,59 @@
+#pragma once
+// A test device for the link: it answers given commands with given pieces of bytes at given
+// delays after the command's last byte arrived, and records the commands it received.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/simulated_port.h"
+
+namespace link_test {
+
+struct ReplyPiece {
+  std::string bytes;
+  double delay;  // seconds after the command arrived
+};
+
+class ScriptedBridge : public platform::SerialDevice {
+ public:
+  // Every time `command` arrives, these pieces are sent (the last rule for a command wins).
+  void Answer(const std::string& command, std::vector<ReplyPiece> pieces) {
+    rules_[command] = std::move(pieces);
+  }
+  // A 19-byte reply line: the text padded to 17 characters, CR LF, after `delay`.
+  void AnswerLine(const std::string& command, const std::string& text, double delay = 0.05) {
+    std::string line = text;
+    line.resize(17, ' ');
+    Answer(command, {{line + "\r\n", delay}});
+  }
+
+  void Attach(platform::SimulatedLine& line) override { line_ = &line; }
+  void OnByte(uint8_t byte, double t) override {
+    pending_ += static_cast<char>(byte);
+    auto it = rules_.find(pending_);
+    if (it != rules_.end()) {
+      received_.push_back(pending_);
+      for (const auto& piece : it->second) line_->Send(piece.bytes, t + piece.delay);
+      pending_.clear();
+      return;
+    }
+    bool prefix = false;
+    for (const auto& [command, pieces] : rules_)
+      if (command.compare(0, pending_.size(), pending_) == 0) prefix = true;
+    if (!prefix) {
+      received_.push_back(pending_);
+      pending_.clear();
+    }
+  }
+
+  const std::vector<std::string>& received() const { return received_; }
+
+ private:
+  platform::SimulatedLine* line_ = nullptr;
+  std::map<std::string, std::vector<ReplyPiece>> rules_;
+  std::string pending_;
+  std::vector<std::string> received_;
+};
+
+}  // namespace link_test

@@ -1,0 +1,184 @@
+// The fifteen directions measured with the simulated bridge: the demo operator places the
+// specimen in the direction the screen asks for.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+#include "lib/number_format.h"
+#include "lib/sample_block.h"
+#include "manvi_fixture.h"
+#include "sim/faults.h"
+
+namespace manvi_test {
+namespace {
+
+std::string NextDirection(int d) {
+  return "Next direction " + std::string(d < 10 ? " " : " ") + std::to_string(d) + " ";
+}
+
+// Remembers every text the program showed on any row.
+class SeenRenderer : public platform::Renderer {
+ public:
+  explicit SeenRenderer(platform::Renderer& inner) : inner_(inner) {}
+  void Render(const platform::Screen& screen) override {
+    if (screen.Version() != version_) {
+      version_ = screen.Version();
+      for (int row = 1; row <= platform::SCREEN_ROWS; ++row) rows_.insert(screen.RowText(1, row));
+    }
+    inner_.Render(screen);
+  }
+  bool Saw(const std::string& text) const {
+    for (const auto& row : rows_)
+      if (row.find(text) != std::string::npos) return true;
+    return false;
+  }
+
+ private:
+  platform::Renderer& inner_;
+  std::set<std::string> rows_;
+  uint64_t version_ = ~0ull;
+};
+
+// Runs `action` once, when the screen first shows `text` at (row, col).
+class OnceRenderer : public platform::Renderer {
+ public:
+  OnceRenderer(platform::Renderer& inner) : inner_(inner) {}
+  void When(int row, int col, std::string text, std::function<void()> action) {
+    row_ = row, col_ = col, text_ = std::move(text), action_ = std::move(action);
+  }
+  void Render(const platform::Screen& screen) override {
+    if (action_ && screen.RowText(1, row_).substr(col_ - 1, text_.size()) == text_) {
+      auto action = std::move(action_);
+      action_ = nullptr;
+      action();
+    }
+    inner_.Render(screen);
+  }
+
+ private:
+  platform::Renderer& inner_;
+  int row_ = 0, col_ = 0;
+  std::string text_;
+  std::function<void()> action_;
+};
+
+class WithBridge : public ManviScenario {
+ protected:
+  WithBridge() : seen(watching) { s.runtime().SetRenderer(&seen); }
+
+  // The space bar each time direction d is asked, for the directions in `order`.
+  void PlaceDirections(const std::vector<int>& order) {
+    for (int d : order) s.keys().When(21, 29, NextDirection(d), " ");
+  }
+  SeenRenderer seen;
+  // Counts the "B" commands the bridge took.
+  int BulkCommands() const {
+    int n = 0;
+    for (const auto& c : bridge.Commands()) n += c == "B";
+    return n;
+  }
+};
+
+TEST_F(WithBridge, StartUpGreetsInitialisesAndMeasuresTheSpecimen) {
+  AtMain(F(1));
+  PlaceDirections(AllDirections());
+  s.keys().When(17, 53, "Std. error :", CtrlQ());
+  EXPECT_EQ(RunManvi(), 0);
+  EXPECT_EQ(opened_port, "COM1");
+  // Greeting "t", then "h", "R", "Z", then one "B" per direction.
+  const auto& commands = bridge.Commands();
+  ASSERT_GE(commands.size(), 4u);
+  EXPECT_EQ(commands[0], "t");
+  EXPECT_EQ(commands[1], "h");
+  EXPECT_EQ(commands[2], "R");
+  EXPECT_EQ(commands[3], "Z");
+  EXPECT_EQ(BulkCommands(), 15);
+  // The simulated specimen's tensor comes back (readings are calibrated and holder-corrected).
+  const sim::SymmetricTensor& k = bridge.bench().specimen;
+  const double expected[6] = {k.k11, k.k22, k.k33, k.k12, k.k23, k.k31};
+  for (int n = 1; n <= 6; ++n)
+    EXPECT_NEAR(program.fit.K(n), expected[n - 1], 2e-7) << "component " << n;
+  EXPECT_LT(program.fit.s_percent, 1.0f);
+  EXPECT_SCREEN_ROW(s.screen(), 9, 18, lib::FormatEngineering(program.readings(7), 4));
+  EXPECT_SCREEN_ROW(s.screen(), 15, 32, lib::FormatEngineering(program.readings(15), 4));
+}
+
+TEST_F(WithBridge, AFailedReadingIsAskedAgain) {
+  OnceRenderer once(seen);
+  s.runtime().SetRenderer(&once);
+  // The reading of direction 4 answers with the zeroing error: range 0, three beeps, and
+  // direction 4 is asked again before direction 5.
+  once.When(21, 29, NextDirection(4), [this] {
+    sim::Fault fault = sim::MakeFault(sim::FaultKind::UnknownReply, "B");
+    fault.text = "E7 ZEROING ERROR ";
+    bridge.faults().Add(fault);
+  });
+  AtMain(F(1));
+  PlaceDirections({1, 2, 3, 4, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+  s.keys().When(17, 53, "Std. error :", CtrlQ());
+  EXPECT_EQ(RunManvi(), 0);
+  EXPECT_EQ(BulkCommands(), 16);
+  EXPECT_TRUE(seen.Saw("E7 ZEROING ERROR "));
+}
+
+TEST_F(WithBridge, AFailedFifteenthReadingIsAskedAgainBeforeTheFit) {
+  OnceRenderer once(seen);
+  s.runtime().SetRenderer(&once);
+  once.When(21, 29, NextDirection(15), [this] {
+    bridge.faults().Add(sim::InBandFault(lib::CODE_OUT_OF_RANGE, 3, "B"));
+  });
+  AtMain(F(1));
+  PlaceDirections({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 15});
+  s.keys().When(17, 53, "Std. error :", CtrlQ());
+  EXPECT_EQ(RunManvi(), 0);
+  EXPECT_EQ(BulkCommands(), 16);
+  EXPECT_TRUE(seen.Saw("** OUT OF RANGE  "));
+}
+
+TEST_F(WithBridge, ASpinReplyIsNotFatalAndLeadsToAux) {
+  OnceRenderer once(seen);
+  s.runtime().SetRenderer(&once);
+  once.When(21, 29, NextDirection(2), [this] {
+    sim::Fault fault = sim::MakeFault(sim::FaultKind::UnknownReply, "B");
+    fault.text = "** ANISO         ";
+    bridge.faults().Add(fault);
+  });
+  AtMain(F(1));
+  PlaceDirections({1, 2});
+  // The screen waits for a key to return to AUX.
+  s.keys().At(500.0, platform::Key::Char('x'));
+  s.keys().When(1, 31, "AUX   ", CtrlQ());
+  EXPECT_EQ(RunManvi(), 0);
+  EXPECT_EQ(BulkCommands(), 2);
+  EXPECT_TRUE(seen.Saw("F A T A L   E R R O R  ! "));
+  EXPECT_TRUE(seen.Saw("** ANISO"));
+  EXPECT_TRUE(seen.Saw("Press any key to return to AUX menu "));
+}
+
+TEST_F(WithBridge, AStatusCommandAnsweredLateIsFatal) {
+  sim::Fault late = sim::MakeFault(sim::FaultKind::LateReply, "h");
+  late.delay_s = 6.0;
+  bridge.faults().Add(late);
+  s.keys().At(500.0, platform::Key::Char('x'));
+  EXPECT_EQ(RunManvi(), 1);
+  EXPECT_TRUE(seen.Saw("No message received"));
+  EXPECT_TRUE(seen.Saw("F A T A L   E R R O R"));
+}
+
+TEST_F(WithBridge, AZeroingErrorAtStartUpStaysAndBeepsThreeTimes) {
+  bridge.faults().Add(sim::MakeFault(sim::FaultKind::ZeroingError, "Z"));
+  AtMain(CtrlQ());
+  EXPECT_EQ(RunManvi(), 0);
+  EXPECT_EQ(program.shell.bulk.range, 0);
+  EXPECT_SCREEN_ROW(s.screen(), 1, 60, "E7 ZEROING ERROR ");
+  EXPECT_SCREEN_BLINK(s.screen(), 1, 60, 17);
+  int beeps = 0;
+  for (const auto& e : s.sound().events()) beeps += e.hz == 0;
+  // One after "<CTRL+Q>  EXIT", three for the zeroing error.
+  EXPECT_EQ(beeps, 4);
+}
+
+}  // namespace
+}  // namespace manvi_test

@@ -1,0 +1,166 @@
+#pragma once
+// A whole MANVI run headless: a temporary laboratory directory with MANVI.SAV, PAFA.SAV and
+// MANVI.HLP, the simulated BXM-5 on the virtual clock (unless the settings say there is no
+// bridge), and the program itself.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "lib/pafa_file.h"
+#include "lib/settings.h"
+#include "manvi/direction_design.h"
+#include "manvi/manvi.h"
+#include "manvi/program.h"
+#include "platform/keys.h"
+#include "sim/bridge.h"
+#include "sim/bridge_config.h"
+#include "sim/demo_policy.h"
+#include "tests/harness/scenario.h"
+#include "tests/harness/screen_assert.h"
+#include "tests/harness/temp_dir.h"
+
+namespace manvi_test {
+
+inline platform::Key F(int n) { return platform::Key::Function(n); }
+inline platform::Key CtrlQ() { return platform::Key::Char(platform::CHAR_CTRL_Q); }
+inline platform::Key Esc() { return platform::Key::Char(platform::CHAR_ESC); }
+
+struct Item {
+  float value;
+  std::string name;
+};
+
+// MANVI.SAV of the laboratory, calibrated for the simulated bridge's default gain.
+inline std::vector<Item> ManviSettingsItems(float no_bridge_flag = 0) {
+  return {{1, "COMPORT"},  {2.5e-2f, "ETAL"},          {1.04f, "GAIN"},
+          {-8.0e-6f, "HOLDER"}, {10, "ACT VOL"}, {no_bridge_flag, "NO BRIDGE"},
+          {1, "RANGE CONSTANT"}};
+}
+
+inline void WriteBytes(const std::string& file_name, const std::string& bytes) {
+  std::ofstream out(file_name, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+inline std::string ReadBytes(const std::string& file_name) {
+  std::ifstream in(file_name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteSettings(const std::vector<Item>& items) {
+  std::string bytes;
+  for (const auto& item : items) bytes += lib::FormatSettingsRecord(item.value, item.name);
+  WriteBytes("MANVI.SAV", bytes);
+}
+
+// PAFA.SAV with both sections valid: P1-P4 12, 0, 12, 0; P5 `p5`; P6 10.
+inline void WritePafa(float p5 = 0) {
+  std::string bytes;
+  for (float p : {12.0f, 0.0f, 12.0f, 0.0f, p5}) bytes += lib::FormatPafaWhole(p);
+  bytes += lib::FormatPafaVolume(10);
+  bytes += lib::PAFA_MARKER;
+  for (float n : {9.0f, 13.0f, 4.0f, 2.0f, 0.0f, 0.0f, 0.0f, 0.0f}) bytes += lib::FormatPafaWhole(n);
+  bytes += lib::PAFA_MARKER;
+  for (const char* name : {"L", "F", "P", "Pj", "0", "0", "0", "0"})
+    bytes += lib::FormatPafaName(name);
+  bytes += lib::PAFA_MARKER;
+  WriteBytes("PAFA.SAV", bytes);
+}
+
+// K11, K22, K33, K12, K23, K31.
+using Tensor6 = std::array<double, 6>;
+
+// What direction d reads for tensor k (the holder not included).
+inline double DesignReading(const Tensor6& k, int d) {
+  const auto row = manvi::DesignRow(d);
+  double s = 0;
+  for (int c = 0; c < 6; ++c) s += row[c] * k[c];
+  return s;
+}
+
+inline std::string NumberText(double x) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.7g", x);
+  return text;
+}
+
+// The row of the shown page that holds `text`, 0 when none does.
+inline int RowWith(const platform::Screen& screen, std::string_view text) {
+  for (int row = 1; row <= platform::SCREEN_ROWS; ++row)
+    if (screen.RowText(screen.ShownPage(), row).find(text) != std::string::npos) return row;
+  return 0;
+}
+
+class ManviScenario : public ::testing::Test {
+ protected:
+  explicit ManviScenario(double start_of_day = 36000.0, sim::BridgeConfig config = BxmConfig())
+      : s(start_of_day),
+        bridge(config),
+        policy(s.screen()),
+        watching(policy, nullptr),
+        program(s.runtime(), [this](const std::string& com_name) -> platform::SerialPort& {
+          opened_port = com_name;
+          if (!port) port = &s.AttachDevice(bridge, platform::LINE_4800_8N1);
+          return *port;
+        }) {
+    bridge.SetPolicy(&policy);
+    s.runtime().SetRenderer(&watching);
+    manvi::RegisterManviScreens(program);
+  }
+
+  static sim::BridgeConfig BxmConfig() {
+    sim::BridgeConfig config;
+    config.model = sim::BridgeModel::Bxm5;
+    return config;
+  }
+
+  void SetUp() override {
+    WriteSettings(ManviSettingsItems());
+    WritePafa();
+    WriteBytes("MANVI.HLP", "MANVI help\r\nsecond line\r\n");
+  }
+
+  int RunManvi() {
+    return s.Run([this](platform::Runtime&) { manvi::RunManvi(program); });
+  }
+
+  // Once the MAIN screen waits, `key`.
+  void AtMain(platform::Key key) { s.keys().When(1, 31, "MAIN  ", key); }
+
+  // Types the readings of `k` plus the holder value for the directions in `order`.
+  void TypeReadings(const Tensor6& k, float holder, const std::vector<int>& order) {
+    for (int d : order) {
+      char prompt[16];
+      std::snprintf(prompt, sizeof prompt, "Position %2d", d);
+      s.keys().When(23, 1, prompt, NumberText(DesignReading(k, d) + holder) + "\r");
+    }
+  }
+
+  static std::vector<int> AllDirections() {
+    std::vector<int> order;
+    for (int d = 1; d <= manvi::DIRECTION_COUNT; ++d) order.push_back(d);
+    return order;
+  }
+
+  std::string Row(int row) const {
+    const platform::Screen& screen = const_cast<harness::Scenario&>(s).screen();
+    return screen.RowText(1, row);
+  }
+
+  harness::ScopedTempDir dir;
+  harness::Scenario s;
+  sim::Bridge bridge;
+  sim::DemoBenchPolicy policy;
+  sim::WatchingRenderer watching;
+  platform::SimulatedPort* port = nullptr;
+  std::string opened_port;
+  manvi::Manvi program;
+};
+
+}  // namespace manvi_test
