@@ -3,13 +3,14 @@
 //                     when item 6 holds -1 (the readings are typed)
 //   manvi --simulate  the same program against the simulated bridge in this process
 
+#include "manvi/manvi.h"
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
-#include "manvi/manvi.h"
 #include "manvi/program.h"
 #include "platform/clock.h"
 #include "platform/outcomes.h"

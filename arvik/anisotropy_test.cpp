@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "arvik/aux_dialogs.h"
 #include "arvik/dialogs.h"
 #include "arvik/repeat_statistics.h"
 #include "arvik/service_input.h"
@@ -21,13 +22,6 @@ constexpr int VIEW_BOTTOM = 22;
 
 std::string Eng(float value, int digits) {
   return lib::FormatEngineering(value, static_cast<int16_t>(digits));
-}
-
-void KeepViewport(Shell& shell, int top, int bottom) {
-  auto& screen = shell.screen;
-  const int row = screen.CursorRow(), col = screen.CursorCol();
-  screen.SetViewport(top, bottom);
-  screen.Locate(row, col);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "arvik/shell.h"
 #include "platform/runtime.h"
+#include "platform/screen.h"
 
 namespace arvik {
 
@@ -19,6 +20,13 @@ bool WaitYesOrNo(Shell& shell) {
     if (key.code == 'Y' || key.code == 'y') return true;
     if (key.code == 'N' || key.code == 'n') return false;
   }
+}
+
+void KeepViewport(Shell& shell, int top, int bottom) {
+  auto& screen = shell.screen;
+  const int row = screen.CursorRow(), col = screen.CursorCol();
+  screen.SetViewport(top, bottom);
+  screen.Locate(row, col);
 }
 
 }  // namespace arvik

@@ -1,5 +1,6 @@
 #pragma once
-// Key waits of the instrument routines that take one key and ignore all others.
+// Small helpers of the instrument routines: key waits that take one key and ignore all others,
+// and a viewport change that leaves the cursor where it is.
 
 namespace arvik {
 
@@ -9,5 +10,7 @@ class Shell;
 void WaitEnterKey(Shell& shell);
 // Waits for Y or N in either case; other keys are ignored. True for Y.
 bool WaitYesOrNo(Shell& shell);
+// The text viewport rows top..bottom, the cursor kept where it is.
+void KeepViewport(Shell& shell, int top, int bottom);
 
 }  // namespace arvik

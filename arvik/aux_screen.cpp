@@ -34,7 +34,9 @@ const AuxVariant ARVIK_AUX = {
     }},
 };
 
-void LeaveForMain(Shell&) { throw platform::SwitchScreen{MAIN_SCREEN}; }
+void LeaveForMain(Shell&) {
+  throw platform::SwitchScreen{MAIN_SCREEN};
+}
 
 void AuxMenu(Shell& shell, const AuxVariant& variant) {
   auto& events = shell.rt.events();

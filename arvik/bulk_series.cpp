@@ -110,7 +110,9 @@ void PrintList(Shell& shell) {
   std::string error;
   const auto lines = platform::ReadTextLines(BULK_LIST_FILE, &error);
   if (!lines) {
+    shell.rt.Beep();
     screen.PrintLine(std::string(BULK_LIST_FILE) + " cannot be read: " + error);
+    platform::Pause(shell.rt, 3.0);
     return;
   }
   platform::PrintJob job;

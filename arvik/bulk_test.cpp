@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "arvik/aux_dialogs.h"
 #include "arvik/bulk_test_log.h"
 #include "arvik/dialogs.h"
 #include "arvik/repeat_statistics.h"
@@ -44,14 +45,6 @@ bool AskUpperKey(Shell& shell, std::string_view prompt) {
   if (static_cast<unsigned char>(c) < 32) c = ' ';
   shell.screen.PrintLine(std::string(1, c));
   return c == 'Y';
-}
-
-// The readings' viewport with the cursor kept where it is.
-void KeepViewport(Shell& shell, int top, int bottom) {
-  auto& screen = shell.screen;
-  const int row = screen.CursorRow(), col = screen.CursorCol();
-  screen.SetViewport(top, bottom);
-  screen.Locate(row, col);
 }
 
 // The log of one test run; a log that cannot be created or written ends the run.
@@ -107,8 +100,8 @@ void RunBulkTest(Shell& shell, std::string_view tests_to_go) {
       print_results &&
       AskUpperKey(shell, "Print ALL data [y/n] ?   no means the ONLY RESULTS are printed ");
 
-  const std::string log_name = BulkTestLogName(shell.rt.clock().DateText(),
-                                               shell.rt.clock().TimeText(), serial);
+  const std::string log_name =
+      BulkTestLogName(shell.rt.clock().DateText(), shell.rt.clock().TimeText(), serial);
   std::string remark = platform::InputText(shell.rt, "Remark ( 25 chars. max.) ", true);
   remark = remark.substr(0, BULK_TEST_REMARK_LENGTH);
   const int tests = InputInteger16(shell, "Number of tests ");
@@ -221,9 +214,8 @@ void RunBulkTest(Shell& shell, std::string_view tests_to_go) {
     screen.PrintUsing("####.##", result.relative_error);
     screen.PrintLine();
 
-    const std::string result_line = BulkTestResultLine(serial, n, result.mean, result.sd,
-                                                       result.mean_drift, clock.DateText(),
-                                                       clock.TimeText());
+    const std::string result_line = BulkTestResultLine(
+        serial, n, result.mean, result.sd, result.mean_drift, clock.DateText(), clock.TimeText());
     if (!write_log(result_line) || !write_log(BulkTestSeparatorLine())) return;
     if (print_results) {
       print_line(result_line);

@@ -8,7 +8,9 @@ namespace arvik {
 
 namespace {
 
-std::string_view LastTwo(std::string_view s) { return s.size() <= 2 ? s : s.substr(s.size() - 2); }
+std::string_view LastTwo(std::string_view s) {
+  return s.size() <= 2 ? s : s.substr(s.size() - 2);
+}
 
 std::string Part(std::string_view s, std::size_t pos, std::size_t len) {
   return pos < s.size() ? std::string(s.substr(pos, len)) : std::string();
@@ -25,8 +27,7 @@ bool SerialNumberAccepted(std::string_view serial) {
   return platform::ParseNumber(tail) != 0;
 }
 
-std::string BulkTestLogName(std::string_view date, std::string_view time,
-                            std::string_view serial) {
+std::string BulkTestLogName(std::string_view date, std::string_view time, std::string_view serial) {
   return Part(date, 0, 2) + Part(date, 3, 2) + Part(time, 0, 2) + Part(time, 3, 2) + ".B" +
          std::string(LastTwo(serial));
 }
@@ -68,6 +69,8 @@ std::string BulkTestResultLine(std::string_view serial, int n, float mean, float
   return t.text();
 }
 
-std::string BulkTestSeparatorLine() { return " \r\n"; }
+std::string BulkTestSeparatorLine() {
+  return " \r\n";
+}
 
 }  // namespace arvik

@@ -13,8 +13,7 @@ bool SerialNumberAccepted(std::string_view serial);
 
 // "MMDDhhmm.B" and the last two characters of the serial number; `date` is "mm-dd-yyyy",
 // `time` "hh:mm:ss".
-std::string BulkTestLogName(std::string_view date, std::string_view time,
-                            std::string_view serial);
+std::string BulkTestLogName(std::string_view date, std::string_view time, std::string_view serial);
 
 // The remark is cut to this many characters.
 inline constexpr std::size_t BULK_TEST_REMARK_LENGTH = 25;

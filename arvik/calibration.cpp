@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
+#include "arvik/aux_dialogs.h"
 #include "arvik/aux_keys.h"
 #include "arvik/calibration_values.h"
 #include "arvik/dialogs.h"
 #include "arvik/settings.h"
 #include "arvik/settings_items.h"
-#include "arvik/aux_dialogs.h"
 #include "arvik/shell.h"
 #include "lib/number_format.h"
 #include "lib/rounding.h"
@@ -22,9 +22,13 @@ namespace {
 
 constexpr int BLINK = 16;
 
-float Pi() { return static_cast<float>(4.0 * std::atan(1.0)); }
+float Pi() {
+  return static_cast<float>(4.0 * std::atan(1.0));
+}
 
-void Colour(Shell& shell, bool ok) { shell.screen.Color(ok ? 7 : 7 + BLINK, 0); }
+void Colour(Shell& shell, bool ok) {
+  shell.screen.Color(ok ? 7 : 7 + BLINK, 0);
+}
 
 // A typed number at `col` of `row`, after "? "; asked again until it is a number.
 float TypedNumberAt(Shell& shell, int row, int col) {

@@ -10,11 +10,14 @@ bool BulkReadingAccepted(float bulk, float etalb) {
   return !(bulk < GAIN_WINDOW_LOW * etalb || bulk > GAIN_WINDOW_HIGH * etalb);
 }
 
-bool GainAccepted(float gain) { return !(gain < GAIN_WINDOW_LOW || gain > GAIN_WINDOW_HIGH); }
+bool GainAccepted(float gain) {
+  return !(gain < GAIN_WINDOW_LOW || gain > GAIN_WINDOW_HIGH);
+}
 
 bool PhaseAccepted(float degrees, float centre_deg) {
   if (degrees == 0) return true;
-  return !(degrees < centre_deg - PHASE_TOLERANCE_DEG || degrees > centre_deg + PHASE_TOLERANCE_DEG);
+  return !(degrees < centre_deg - PHASE_TOLERANCE_DEG ||
+           degrees > centre_deg + PHASE_TOLERANCE_DEG);
 }
 
 CalibrationResult DeriveCalibration(const CalibrationReading& raw, float etalb,

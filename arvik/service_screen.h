@@ -12,7 +12,7 @@ class Shell;
 
 struct ServiceVariant {
   bool belt_field;
-  bool anisotropy_test;  // F4 " Tani "
+  bool anisotropy_test;          // F4 " Tani "
   std::string_view tests_to_go;  // the bulk test's countdown text
   const TerminalVariant& terminal;
   // A function that needs the bridge while none is connected: shows why and returns true

@@ -15,8 +15,8 @@ bool ReadItemInto(Shell& shell, int item, float& value) {
 }
 
 std::string ItemLabel(const Shell& shell, int item) {
-  for (const SettingsItemSpec& spec : shell.variant.item_map) {
-    if (spec.item == item) return std::string(spec.label);
+  for (const SettingsItemSpec& entry : shell.variant.item_map) {
+    if (entry.item == item) return std::string(entry.label);
   }
   return {};
 }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "lib/pafa_dialogs.h"
@@ -16,19 +17,22 @@ constexpr int ENTRY_ROW = 23;
 // before column 80 it starts on the next row.
 constexpr int ENTRY_ROOM = 2 + 2 + 1 + FACTOR_NAME_WIDTH;
 
+// The number of leading non-zero factor numbers.
+int LeadingCount(const FactorSelection& sel) {
+  for (int i = 1; i <= FACTOR_SELECTION_SIZE; ++i) {
+    if (sel.number(i) == 0) return i - 1;
+  }
+  return FACTOR_SELECTION_SIZE;
+}
+
 void LoadFactors(PafaFile& file, FactorSelection& sel) {
-  sel.count = FACTOR_SELECTION_SIZE;
-  bool ended = false;
   for (int i = 1; i <= FACTOR_SELECTION_SIZE; ++i) {
     sel.number(i) = RoundToInt16(file.Number(i + PAFA_FIRST_NUMBER - 1));
     std::string name = file.Record(i + PAFA_FIRST_NAME - 1).value_or("");
     name.resize(FACTOR_NAME_WIDTH, ' ');
     sel.name(i) = name;
-    if (!ended && sel.number(i) == 0) {
-      sel.count = i - 1;
-      ended = true;
-    }
   }
+  sel.count = LeadingCount(sel);
 }
 
 void ShowLegend(platform::Screen& screen) {
@@ -76,8 +80,12 @@ void ShowItemList(platform::Screen& screen, const FactorSelection& current) {
   screen.Color(fg, bg);
 }
 
-// The entry screen. Returns false when the operator gave 0 factors (nothing saved).
-bool EnterFactors(platform::Runtime& rt, PafaFile& file, const FactorSelection& current) {
+enum class EntryResult { Cancelled, Saved, NotSaved };
+
+// The entry screen. Cancelled when the operator gave 0 factors (nothing saved); NotSaved when
+// the file could not be written, with the selection as entered in `entered`.
+EntryResult EnterFactors(platform::Runtime& rt, PafaFile& file, const FactorSelection& current,
+                         FactorSelection& entered) {
   platform::Screen& screen = rt.screen();
   for (;;) {
     screen.ClearViewport();
@@ -87,7 +95,7 @@ bool EnterFactors(platform::Runtime& rt, PafaFile& file, const FactorSelection& 
     screen.PrintLine();
     screen.Locate(22, 1);
     const double typed = RoundHalfEven(platform::InputNumber(rt, "Number of factors "));
-    if (typed == 0) return false;
+    if (typed == 0) return EntryResult::Cancelled;
     const int count = static_cast<int>(std::clamp(typed, -1.0, 8.0));
     screen.Locate(22, 35);
     screen.Print("Enter:  Factor # , Name");
@@ -122,15 +130,24 @@ bool EnterFactors(platform::Runtime& rt, PafaFile& file, const FactorSelection& 
     }
     if (restart) continue;
 
+    bool written = true;
     for (int i = 1; i <= FACTOR_SELECTION_SIZE; ++i) {
-      file.Write(i + PAFA_FIRST_NUMBER - 1, FormatPafaWhole(work.number(i)));
+      written &= file.Write(i + PAFA_FIRST_NUMBER - 1, FormatPafaWhole(work.number(i)));
     }
-    file.Write(PAFA_NUMBERS_MARKER, PAFA_MARKER);
+    written &= file.Write(PAFA_NUMBERS_MARKER, PAFA_MARKER);
     for (int i = 1; i <= FACTOR_SELECTION_SIZE; ++i) {
-      file.Write(i + PAFA_FIRST_NAME - 1, FormatPafaName(work.name(i)));
+      written &= file.Write(i + PAFA_FIRST_NAME - 1, FormatPafaName(work.name(i)));
     }
-    file.Write(PAFA_NAMES_MARKER, PAFA_MARKER);
-    return true;
+    // The closing marker only over a section that was written whole.
+    if (written) written = file.Write(PAFA_NAMES_MARKER, PAFA_MARKER);
+    if (written) return EntryResult::Saved;
+    // Held as the file would have given it back.
+    for (int i = 1; i <= FACTOR_SELECTION_SIZE; ++i) {
+      entered.number(i) = work.number(i);
+      entered.name(i) = FormatPafaName(work.name(i));
+    }
+    entered.count = LeadingCount(entered);
+    return EntryResult::NotSaved;
   }
 }
 
@@ -145,9 +162,16 @@ void EditAnisotropyFactors(platform::Runtime& rt, PafaFile& file, FactorSelectio
     screen.Locate(3, 1);
     return;
   }
+  // A selection the file could not take is shown and kept as entered, so that an unwritable
+  // file cannot hold the operator in the entry screen.
+  std::optional<FactorSelection> unsaved;
   for (;;) {
-    if (file.IsMarker(PAFA_NAMES_MARKER)) {
-      LoadFactors(file, selection);
+    if (unsaved || file.IsMarker(PAFA_NAMES_MARKER)) {
+      if (unsaved) {
+        selection = *unsaved;
+      } else {
+        LoadFactors(file, selection);
+      }
       ShowFactors(screen, selection);
       if (!AskAnyChanges(rt)) {
         screen.PrintLine();
@@ -157,7 +181,17 @@ void EditAnisotropyFactors(platform::Runtime& rt, PafaFile& file, FactorSelectio
         return;
       }
     }
-    EnterFactors(rt, file, selection);
+    FactorSelection entered;
+    switch (EnterFactors(rt, file, selection, entered)) {
+      case EntryResult::Saved:
+        unsaved.reset();
+        break;
+      case EntryResult::NotSaved:
+        unsaved = entered;
+        break;
+      case EntryResult::Cancelled:
+        break;
+    }
   }
 }
 

@@ -6,8 +6,9 @@ namespace lib {
 
 void SetMessageBarMode(platform::Screen& screen, MessageBarState& state, int mode) {
   if (mode == 1) {
-    state.row = screen.CursorRow();
-    state.col = screen.CursorCol();
+    const platform::CursorPosition at = platform::ResumePosition(screen);
+    state.row = at.row;
+    state.col = at.col;
     screen.SetViewport(1, 24);
     screen.Color(0, 7);
   } else if (mode == 0) {

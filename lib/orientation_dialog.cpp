@@ -33,7 +33,7 @@ bool Legal(int i, float v) {
   return v == 0 || v == 90;
 }
 
-// Asks P1-P4 and saves P1-P6 with the marker. Returns whether the marker was written.
+// Asks P1-P4 and saves P1-P6 with the marker. Returns whether the whole section was written.
 bool EnterParameters(platform::Runtime& rt, PafaFile& file, OrientationParameters& p) {
   platform::Screen& screen = rt.screen();
   screen.Locate(15, 1);
@@ -53,9 +53,10 @@ bool EnterParameters(platform::Runtime& rt, PafaFile& file, OrientationParameter
     }
   }
   screen.PrintLine();
-  for (int i = 1; i <= 5; ++i) file.Write(i, FormatPafaWhole(p(i)));
-  file.Write(6, FormatPafaVolume(p(6)));
-  return file.Write(PAFA_PARAMETERS_MARKER, PAFA_MARKER);
+  bool written = true;
+  for (int i = 1; i <= 5; ++i) written &= file.Write(i, FormatPafaWhole(p(i)));
+  written &= file.Write(6, FormatPafaVolume(p(6)));
+  return written && file.Write(PAFA_PARAMETERS_MARKER, PAFA_MARKER);
 }
 
 void Finish(platform::Screen& screen) {
@@ -84,16 +85,18 @@ void EditOrientationParameters(platform::Runtime& rt, PafaFile& file, Orientatio
   platform::Screen& screen = rt.screen();
   screen.ClearViewport();
   // The marker as last read or written: a section the program could not write is still
-  // shown once, so a read-only file cannot trap the operator in the entry.
+  // shown, with the values as entered, so an unwritable file cannot trap the operator in the
+  // entry nor lose what was typed.
   bool marker = file.IsMarker(PAFA_PARAMETERS_MARKER);
   if (mode == ORIENTATION_LOAD_SILENTLY && marker) {
     LoadParameters(file, p);
     screen.Locate(3, 1);
     return;
   }
+  bool unsaved = false;
   for (;;) {
     if (marker) {
-      LoadParameters(file, p);
+      if (!unsaved) LoadParameters(file, p);
       ShowParameters(screen, p);
       if (!AskAnyChanges(rt)) {
         screen.PrintLine();
@@ -102,7 +105,7 @@ void EditOrientationParameters(platform::Runtime& rt, PafaFile& file, Orientatio
         return;
       }
     }
-    EnterParameters(rt, file, p);
+    unsaved = !EnterParameters(rt, file, p);
     marker = true;
   }
 }

@@ -194,7 +194,7 @@ void ReceiveBlock(platform::Runtime& rt, platform::SerialPort& port, LibraryComm
                   Vector& samples, float& scale, int& restart, int& range,
                   const BulkBlockVariant& variant) {
   platform::Screen& screen = rt.screen();
-  const int saved_row = screen.CursorRow(), saved_col = screen.CursorCol();
+  const platform::CursorPosition saved = platform::ResumePosition(screen);
   screen.Locate(PROGRESS_ROW, 1);
   screen.Print("Transferred  0  %");
   screen.Tab(25);
@@ -257,7 +257,7 @@ void ReceiveBlock(platform::Runtime& rt, platform::SerialPort& port, LibraryComm
   screen.Locate(screen.CursorRow(), 1);
   screen.Print(std::string(80, ' '));
   screen.SetViewport(3, 24);
-  screen.Locate(saved_row, saved_col);
+  screen.Locate(saved.row, saved.col);
   range = decoder.range();
   scale = RangeScale(common, range);
 }

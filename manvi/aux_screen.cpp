@@ -39,7 +39,9 @@ const arvik::AuxVariant MANVI_AUX = {
 
 }  // namespace
 
-void AuxMenu(Manvi& m) { arvik::AuxMenu(m.shell, MANVI_AUX); }
+void AuxMenu(Manvi& m) {
+  arvik::AuxMenu(m.shell, MANVI_AUX);
+}
 
 bool RefusedWithoutBridge(Manvi& m) {
   if (!m.no_bridge) return false;

@@ -248,11 +248,13 @@ void MeasureHolder(Manvi& m) {
 
 float MeasureBulkTriple(Manvi& m) {
   arvik::Shell& shell = m.shell;
-  return arvik::MeasureBulkTriple(shell, [&m](arvik::Shell&) {
-           arvik::ClearSoftKeys(m.shell);
-           OfferAuxKill(m);
-           WithdrawKey(m.shell, 10);
-         }).mean;
+  return arvik::MeasureBulkTriple(shell,
+                                  [&m](arvik::Shell&) {
+                                    arvik::ClearSoftKeys(m.shell);
+                                    OfferAuxKill(m);
+                                    WithdrawKey(m.shell, 10);
+                                  })
+      .mean;
 }
 
 }  // namespace manvi

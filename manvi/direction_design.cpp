@@ -4,8 +4,12 @@
 
 namespace manvi {
 
-int DirectionGroup(int d) { return (d - 1) / DIRECTIONS_PER_GROUP + 1; }
-int DirectionPosition(int d) { return (d - 1) % DIRECTIONS_PER_GROUP + 1; }
+int DirectionGroup(int d) {
+  return (d - 1) / DIRECTIONS_PER_GROUP + 1;
+}
+int DirectionPosition(int d) {
+  return (d - 1) % DIRECTIONS_PER_GROUP + 1;
+}
 
 GridCell DirectionCell(int d) {
   return {7 + 2 * ((d - 1) % DIRECTIONS_PER_GROUP), 4 + 14 * ((d - 1) / DIRECTIONS_PER_GROUP)};

@@ -108,10 +108,10 @@ void MeasureFifteenDirections(Manvi& m) {
     Refuse(m, "", "Execute CALIBRATION before measurement");
   const float holder = m.settings.holder;
   if (holder < MANVI_HOLDER_MIN || holder > MANVI_HOLDER_MAX) {
-    Refuse(m,
-           "The current holder susceptibility " + lib::FormatEngineering(holder, 4) +
-               " is suspicious",
-           "Execute HOLDER before measurement");
+    Refuse(
+        m,
+        "The current holder susceptibility " + lib::FormatEngineering(holder, 4) + " is suspicious",
+        "Execute HOLDER before measurement");
   }
 
   screen.Locate(4, 17);
@@ -169,8 +169,10 @@ void MeasurePosition(Manvi& m) {
     shell.link.SendCommand("B");
     reading = shell.bulk.value;
   }
-  m.readings(d) = reading - m.settings.holder;
+  // A failed reading keeps the direction's earlier value: it is asked again in the sequence,
+  // and a failed repetition must not spoil the fit.
   if (LastRange(m) > 0) {
+    m.readings(d) = reading - m.settings.holder;
     const GridCell cell = DirectionCell(d);
     screen.Locate(cell.row, cell.col);
     screen.Print(lib::FormatEngineering(m.readings(d), 4));

@@ -51,9 +51,13 @@ struct Manvi : arvik::Shell {
 };
 
 // The MANVI run a shell handler was given (every shell of this program is a Manvi).
-inline Manvi& AsManvi(arvik::Shell& shell) { return static_cast<Manvi&>(shell); }
+inline Manvi& AsManvi(arvik::Shell& shell) {
+  return static_cast<Manvi&>(shell);
+}
 
 // The range of the last reading: 0 when it failed (the shell's bulk reading carries it).
-inline int LastRange(const Manvi& m) { return m.shell.bulk.range; }
+inline int LastRange(const Manvi& m) {
+  return m.shell.bulk.range;
+}
 
 }  // namespace manvi

@@ -30,15 +30,13 @@ void WithPafaFile(Manvi& m, Dialog dialog) {
 
 void LoadOrientationParameters(Manvi& m) {
   WithPafaFile(m, [&m](lib::PafaFile& file) {
-    lib::EditOrientationParameters(m.shell.rt, file, m.orientation,
-                                   lib::ORIENTATION_LOAD_SILENTLY);
+    lib::EditOrientationParameters(m.shell.rt, file, m.orientation, lib::ORIENTATION_LOAD_SILENTLY);
   });
 }
 
 void LoadFactorSelection(Manvi& m) {
-  WithPafaFile(m, [&m](lib::PafaFile& file) {
-    lib::EditAnisotropyFactors(m.shell.rt, file, m.factors, 0);
-  });
+  WithPafaFile(
+      m, [&m](lib::PafaFile& file) { lib::EditAnisotropyFactors(m.shell.rt, file, m.factors, 0); });
 }
 
 }  // namespace manvi

@@ -91,9 +91,7 @@ void RegisterManviScreens(Manvi& m) {
   };
   shell.recoveries[arvik::RECOVER_MAIN] = [](arvik::Shell& s) { EnterMainScreen(AsManvi(s)); };
   shell.recoveries[arvik::RECOVER_AUX] = [](arvik::Shell& s) { RecoverAux(AsManvi(s)); };
-  shell.recoveries[arvik::RECOVER_SERVICE] = [](arvik::Shell& s) {
-    RecoverService(AsManvi(s));
-  };
+  shell.recoveries[arvik::RECOVER_SERVICE] = [](arvik::Shell& s) { RecoverService(AsManvi(s)); };
 }
 
 void RunManvi(Manvi& m) {

@@ -28,8 +28,12 @@ const arvik::ServiceVariant MANVI_SERVICE = {
 
 }  // namespace
 
-void ServiceMenu(Manvi& m) { arvik::ServiceMenu(m.shell, MANVI_SERVICE); }
+void ServiceMenu(Manvi& m) {
+  arvik::ServiceMenu(m.shell, MANVI_SERVICE);
+}
 
-void RecoverService(Manvi& m) { arvik::RecoverAfterServiceKill(m.shell); }
+void RecoverService(Manvi& m) {
+  arvik::RecoverAfterServiceKill(m.shell);
+}
 
 }  // namespace manvi

@@ -43,7 +43,9 @@ void LoadSettings(Manvi& m) {
   shell.settings.actual_volume = s.actual_volume;
 }
 
-void LoadManviSettings(arvik::Shell& shell) { LoadSettings(AsManvi(shell)); }
+void LoadManviSettings(arvik::Shell& shell) {
+  LoadSettings(AsManvi(shell));
+}
 
 void EditActualVolume(Manvi& m) {
   arvik::EditActualVolume(m.shell);

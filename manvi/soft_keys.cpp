@@ -5,8 +5,7 @@
 
 namespace manvi {
 
-void OfferKey(arvik::Shell& shell, int key, std::string_view label,
-              std::function<void()> handler) {
+void OfferKey(arvik::Shell& shell, int key, std::string_view label, std::function<void()> handler) {
   shell.rt.events().Bind(key, std::move(handler));
   shell.rt.events().SetState(key, platform::KeyState::Enabled);
   shell.screen.SetKeyLabel(key, label);

@@ -14,8 +14,12 @@ namespace {
 using arvik::HasValue;
 using arvik::NO_VALUE;
 
-float Checked(float x) { return std::isfinite(x) ? x : NO_VALUE; }
-float Quotient(float a, float b) { return b == 0.0f ? NO_VALUE : Checked(a / b); }
+float Checked(float x) {
+  return std::isfinite(x) ? x : NO_VALUE;
+}
+float Quotient(float a, float b) {
+  return b == 0.0f ? NO_VALUE : Checked(a / b);
+}
 
 // The program's pi: 4 atan(1) in double, kept as a single.
 const float PI = static_cast<float>(4.0 * std::atan(1.0));

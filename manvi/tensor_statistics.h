@@ -18,10 +18,10 @@ inline constexpr float CONFIDENCE_ROOT_F29 = 1.4589f;
 struct TensorStatistics {
   // False when the scaled tensor is not finite (an actual volume of 0): nothing below is known.
   bool decomposed = false;
-  lib::TensorComponents6 ks;  // the fitted components scaled to the nominal volume
+  lib::TensorComponents6 ks;    // the fitted components scaled to the nominal volume
   float s0s = arvik::NO_VALUE;  // the error of one reading, scaled alike
-  lib::Vector3 lambda;        // principal values, descending
-  lib::Vector3 e;             // their standard errors
+  lib::Vector3 lambda;          // principal values, descending
+  lib::Vector3 e;               // their standard errors
   // V, F, F12, F23 and the confidence angles E12, E23, E13 in row 1 of E (degrees, axis pairs
   // 1-2, 2-3, 3-1); the normed values follow from NormPrincipalValues.
   arvik::EvaluationResult result;

@@ -33,7 +33,8 @@ std::string ReadTypedLine(Runtime& rt) {
   Screen& screen = rt.screen();
   CursorShown cursor(screen);
   int row0 = screen.CursorRow();
-  const int col0 = screen.CursorCol();
+  // After a prompt that filled column 80 the first character goes to the next row.
+  const int col0 = screen.WrapPending() ? SCREEN_COLS + 1 : screen.CursorCol();
   // Where the character with index k stands (the line may run on over several rows).
   auto position = [&](std::size_t k) {
     int offset = col0 - 1 + static_cast<int>(k);

@@ -232,6 +232,12 @@ void Screen::ShowKeyLabels(bool shown) {
   Touch();
 }
 
+CursorPosition ResumePosition(const Screen& screen) {
+  const int row = screen.CursorRow();
+  if (!screen.WrapPending() || row == screen.ViewBottom()) return {row, screen.CursorCol()};
+  return {std::min(row + 1, SCREEN_ROWS), 1};
+}
+
 std::array<Cell, SCREEN_COLS> KeyLabelRowCells(const Screen& screen) {
   std::array<Cell, SCREEN_COLS> cells{};
   constexpr int ENTRY = SCREEN_COLS / KEY_COUNT;

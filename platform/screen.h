@@ -67,6 +67,8 @@ class Screen {
   void Locate(int row, int col);
   int CursorRow() const { return row_; }
   int CursorCol() const { return col_; }
+  // Column 80 was written and the next character goes to the next row.
+  bool WrapPending() const { return wrap_pending_; }
   void SetCursorVisible(bool visible);
   bool CursorVisible() const { return cursor_visible_; }
 
@@ -132,6 +134,15 @@ class Screen {
   bool labels_shown_ = false;
   uint64_t version_ = 0;
 };
+
+// A cursor position to come back to after writing elsewhere. While a wrap is pending the
+// original's cursor already stood at column 1 of the next row, and that is where printing goes
+// on; on the viewport's last row, whose scroll is still to come, the cursor itself.
+struct CursorPosition {
+  int row = 1;
+  int col = 1;
+};
+CursorPosition ResumePosition(const Screen& screen);
 
 // The key-label row as shown: for each key its number (1-9, "0" for F10) in normal colours,
 // the first six characters of its label (blank-padded) in reverse video, and one blank.

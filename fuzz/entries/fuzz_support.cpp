@@ -110,9 +110,9 @@ const std::string& WorkDirectory() {
   }();
   // Registered after `dir` was made, so it runs before `dir` is destroyed.
   static const bool removed_at_exit = std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
-  }) == 0;
+                                        std::error_code ignored;
+                                        std::filesystem::remove_all(dir, ignored);
+                                      }) == 0;
   (void)removed_at_exit;
   return dir;
 }

@@ -1,12 +1,13 @@
 // Geological data files as any bytes: header, every specimen record, the search by specimen
 // name and the angles taken from a record.
 
+#include "arvik/geological_file.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string>
 
-#include "arvik/geological_file.h"
 #include "arvik/specimen_orientation.h"
 #include "fuzz/entries/fuzz_support.h"
 #include "fuzz/entries/targets.h"

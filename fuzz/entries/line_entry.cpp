@@ -82,9 +82,9 @@ int FuzzLineEntry(const uint8_t* data, std::size_t size) {
     for (std::size_t i = 0; i < items.size(); ++i) {
       Check(items[i].kind == kinds[i], "item kind");
       if (kinds[i] == platform::ItemKind::Text) {
-        Check(items[i].text.empty() ||
-                  (items[i].text.front() != ' ' && items[i].text.back() != ' '),
-              "blanks around a text item");
+        Check(
+            items[i].text.empty() || (items[i].text.front() != ' ' && items[i].text.back() != ' '),
+            "blanks around a text item");
         Check(items[i].text.find(',') == std::string::npos, "comma inside a text item");
       }
     }

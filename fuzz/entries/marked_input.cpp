@@ -1,17 +1,19 @@
 // The decoder of parity-marked serial input: however the bytes are split into reads, the
 // decoded bytes are the same, and they are those of a plain reading of the whole stream.
 
+#include "platform/marked_input.h"
+
 #include <vector>
 
 #include "fuzz/entries/fuzz_support.h"
 #include "fuzz/entries/targets.h"
-#include "platform/marked_input.h"
 
 namespace fuzz {
 namespace {
 
 // The whole stream decoded at once, written as plainly as possible.
-std::vector<platform::DecodedByte> Reference(std::string_view raw, platform::ReceiveErrorKind kind) {
+std::vector<platform::DecodedByte> Reference(std::string_view raw,
+                                             platform::ReceiveErrorKind kind) {
   std::vector<platform::DecodedByte> out;
   std::size_t i = 0;
   while (i < raw.size()) {
@@ -44,8 +46,8 @@ std::vector<platform::DecodedByte> Reference(std::string_view raw, platform::Rec
 int FuzzMarkedInput(const uint8_t* data, std::size_t size) {
   FuzzInput in(data, size);
   const uint8_t flags = in.Byte();
-  const auto kind = (flags & 1) ? platform::ReceiveErrorKind::Parity
-                                : platform::ReceiveErrorKind::Framing;
+  const auto kind =
+      (flags & 1) ? platform::ReceiveErrorKind::Parity : platform::ReceiveErrorKind::Framing;
   std::vector<std::size_t> cuts;
   for (int i = 0; i < (flags >> 4); ++i) cuts.push_back(in.Byte());
   const std::string_view raw = in.Rest();

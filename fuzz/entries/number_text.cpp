@@ -1,11 +1,12 @@
 // Number texts: masks with any values, the standard printing and numeric reading of any text.
 
+#include "platform/number_text.h"
+
 #include <cmath>
 #include <string>
 
 #include "fuzz/entries/fuzz_support.h"
 #include "fuzz/entries/targets.h"
-#include "platform/number_text.h"
 
 namespace fuzz {
 
@@ -22,8 +23,7 @@ int FuzzNumberText(const uint8_t* data, std::size_t size) {
     const float back = platform::ToSingle(platform::ParseNumber(text));
     Check(platform::StandardNumberText(back) == text, "standard printing is not stable");
     const std::string shortest = platform::ShortestNumberText(single);
-    Check(!shortest.empty() &&
-              text == (shortest[0] == '-' ? shortest : " " + shortest) + " ",
+    Check(!shortest.empty() && text == (shortest[0] == '-' ? shortest : " " + shortest) + " ",
           "shortest text and standard printing differ");
     Check(std::isfinite(back), "a printed single reads back as no finite number");
   } else {

@@ -1,12 +1,13 @@
 // PAFA.SAV as any bytes: its records, and both dialogs loading, showing and editing it with any
 // keys. A dialog that returns leaves its section valid and the cursor where it belongs.
 
+#include "lib/pafa_file.h"
+
 #include <string>
 
 #include "fuzz/entries/fuzz_support.h"
 #include "fuzz/entries/targets.h"
 #include "lib/pafa_dialogs.h"
-#include "lib/pafa_file.h"
 
 namespace fuzz {
 
@@ -21,8 +22,8 @@ int FuzzPafaFile(const uint8_t* data, std::size_t size) {
   Check(file.Open(path, false), "PAFA.SAV cannot be opened");
   for (int n = 0; n <= lib::PAFA_RECORD_COUNT + 1; ++n) {
     const auto record = file.Record(n);
-    const bool held = n >= 1 && static_cast<std::size_t>(n - 1) * lib::PAFA_RECORD_LEN <
-                                    file_bytes.size();
+    const bool held =
+        n >= 1 && static_cast<std::size_t>(n - 1) * lib::PAFA_RECORD_LEN < file_bytes.size();
     Check(record.has_value() == held, "a record read that the file does not hold, or the reverse");
     if (record) Check(record->size() <= lib::PAFA_RECORD_LEN, "a record longer than 8 bytes");
     file.Number(n);
@@ -44,8 +45,7 @@ int FuzzPafaFile(const uint8_t* data, std::size_t size) {
       lib::EditAnisotropyFactors(rt, file, selection, (mode >> 1) & 1);
     } else {
       lib::EditOrientationParameters(
-          rt, file, p,
-          (mode & 2) ? lib::ORIENTATION_OFFER_CHANGE : lib::ORIENTATION_LOAD_SILENTLY);
+          rt, file, p, (mode & 2) ? lib::ORIENTATION_OFFER_CHANGE : lib::ORIENTATION_LOAD_SILENTLY);
     }
   });
   CheckScreen(run.screen());

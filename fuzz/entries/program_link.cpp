@@ -29,12 +29,12 @@ struct SettingsLine {
 };
 
 constexpr SettingsLine ARVIK_SETTINGS[] = {
-    {1, "COMPORT"}, {2.5e-2f, "ETALB"},   {1.04f, "GAINB"},     {2.0e-2f, "ETALA"},
+    {1, "COMPORT"},   {2.5e-2f, "ETALB"}, {1.04f, "GAINB"},     {2.0e-2f, "ETALA"},
     {0.97f, "GAINA"}, {-17.5f, "DELTA"},  {-8.0e-6f, "HOLDER"}, {0, "HOLDERC"},
-    {0, "HOLDERS"}, {10, "ACT VOL"},      {1, "RANGE CONSTANT"}};
+    {0, "HOLDERS"},   {10, "ACT VOL"},    {1, "RANGE CONSTANT"}};
 constexpr SettingsLine MANVI_SETTINGS[] = {
-    {1, "COMPORT"}, {2.5e-2f, "ETAL"}, {1.04f, "GAIN"},        {-8.0e-6f, "HOLDER"},
-    {10, "ACT VOL"}, {0, "NO BRIDGE"}, {1, "RANGE CONSTANT"}};
+    {1, "COMPORT"},  {2.5e-2f, "ETAL"}, {1.04f, "GAIN"},      {-8.0e-6f, "HOLDER"},
+    {10, "ACT VOL"}, {0, "NO BRIDGE"},  {1, "RANGE CONSTANT"}};
 
 std::string PafaBytes() {
   std::string bytes;
@@ -73,8 +73,8 @@ void CheckSettingsFile(const std::string& path) {
 void CheckPafaFile() {
   const std::string bytes = ReadFile(std::string(lib::PAFA_FILE_NAME));
   Check(bytes.size() == lib::PAFA_RECORD_COUNT * lib::PAFA_RECORD_LEN, "PAFA.SAV length");
-  for (int marker : {lib::PAFA_PARAMETERS_MARKER, lib::PAFA_NUMBERS_MARKER,
-                     lib::PAFA_NAMES_MARKER}) {
+  for (int marker :
+       {lib::PAFA_PARAMETERS_MARKER, lib::PAFA_NUMBERS_MARKER, lib::PAFA_NAMES_MARKER}) {
     Check(bytes.compare((marker - 1) * lib::PAFA_RECORD_LEN, lib::PAFA_RECORD_LEN,
                         lib::PAFA_MARKER) == 0,
           "PAFA.SAV section left without its marker");
@@ -95,7 +95,8 @@ int RunProgram(Program which, const uint8_t* data, std::size_t size) {
 
   std::vector<std::string> replies;
   if (good_greeting)
-    replies.emplace_back(which == Program::Arvik ? "** BELT ENABLE   \r\n" : "** BELT DISABLE  \r\n");
+    replies.emplace_back(which == Program::Arvik ? "** BELT ENABLE   \r\n"
+                                                 : "** BELT DISABLE  \r\n");
   if (which == Program::Arvik && good_firmware) replies.push_back(FirmwareReply());
   const int count = in.Byte() % 32;
   for (int i = 0; i < count; ++i) replies.emplace_back(in.Bytes(in.Word() % 1200));
@@ -103,7 +104,8 @@ int RunProgram(Program which, const uint8_t* data, std::size_t size) {
   const std::string settings_name = which == Program::Arvik ? "ARVIK.SAV" : "MANVI.SAV";
   std::string settings;
   if (which == Program::Arvik) {
-    for (const auto& line : ARVIK_SETTINGS) settings += lib::FormatSettingsRecord(line.value, line.name);
+    for (const auto& line : ARVIK_SETTINGS)
+      settings += lib::FormatSettingsRecord(line.value, line.name);
   } else {
     for (const auto& line : MANVI_SETTINGS)
       settings += lib::FormatSettingsRecord(
@@ -147,8 +149,7 @@ int RunProgram(Program which, const uint8_t* data, std::size_t size) {
   CheckScreen(run.screen());
   Check(end == RunEnd::ProgramEnd || end == RunEnd::Stalled,
         "a screen outcome escaped the program, or the program returned");
-  if (end == RunEnd::ProgramEnd)
-    Check(run.exit_code() == 0 || run.exit_code() == 1, "exit code");
+  if (end == RunEnd::ProgramEnd) Check(run.exit_code() == 0 || run.exit_code() == 1, "exit code");
   CheckSettingsFile(settings_name);
   CheckPafaFile();
   return 0;

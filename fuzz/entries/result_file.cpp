@@ -34,7 +34,8 @@ int FuzzResultFile(const uint8_t* data, std::size_t size) {
   record.mean_e6 = in.Float();
   record.norming_e6 = in.Float();
   for (int i = 1; i <= 6; ++i) record.tensor(i) = in.Float();
-  for (auto& code : record.codes) code = {static_cast<char>(in.Byte()), static_cast<char>(in.Byte())};
+  for (auto& code : record.codes)
+    code = {static_cast<char>(in.Byte()), static_cast<char>(in.Byte())};
   for (auto& angles : record.angles)
     for (auto& a : angles) a = static_cast<int16_t>(in.Word());
   lib::OrientationParameters p;

@@ -1,12 +1,13 @@
 // Sample-block reception from any byte stream: the pure decoder and the reader on the serial
 // line must agree on every block, and neither may fail on damaged words.
 
+#include "lib/sample_block.h"
+
 #include <string>
 
 #include "fuzz/entries/fuzz_support.h"
 #include "fuzz/entries/targets.h"
 #include "lib/library_common.h"
-#include "lib/sample_block.h"
 
 namespace fuzz {
 

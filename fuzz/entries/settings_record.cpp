@@ -13,7 +13,9 @@
 namespace fuzz {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 // The name a written record reads back as: the reader skips the blanks before the name and
 // keeps 22 characters, the bar included when blanks were skipped.
@@ -47,8 +49,8 @@ int FuzzSettingsRecord(const uint8_t* data, std::size_t size) {
   const long records = static_cast<long>(file_bytes.size() / lib::SETTINGS_RECORD_LEN);
   for (int16_t i = 0; i <= records + 1 && i <= 40; ++i) {
     const auto read = lib::ReadSettingsItem(common, i);
-    Check(read.has_value() == (i >= 1 && (i - 1) * lib::SETTINGS_RECORD_LEN <
-                                             static_cast<long>(file_bytes.size())),
+    Check(read.has_value() ==
+              (i >= 1 && (i - 1) * lib::SETTINGS_RECORD_LEN < static_cast<long>(file_bytes.size())),
           "a record read that the file does not hold, or the reverse");
   }
 

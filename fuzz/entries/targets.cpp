@@ -20,7 +20,9 @@ constexpr std::array TARGETS{
 
 }  // namespace
 
-std::span<const Target> Targets() { return TARGETS; }
+std::span<const Target> Targets() {
+  return TARGETS;
+}
 
 const Target* FindTarget(std::string_view name) {
   for (const Target& target : TARGETS)

@@ -21,7 +21,7 @@ class AnisotropyTestTest : public AuxScenario {
 };
 
 TEST_F(AnisotropyTestTest, TwoExperimentsListThreeMeasurements) {
-  bridge.SetPolicy(nullptr);
+  BenchAsSet();
   bridge.bench().LoadSpecimenAxis(3);
   s.keys().When(1, 31, "MAIN  ", platform::Key::Service());
   AtService(F(4));
@@ -32,7 +32,8 @@ TEST_F(AnisotropyTestTest, TwoExperimentsListThreeMeasurements) {
   EXPECT_EQ(RunArvik(), 0);
 
   const Frame& f = LastFrameWith(11, 1, "--> Press any key to terminate this routine");
-  EXPECT_TRUE(f.Shows(3, 4, "N    Range       Cos           Sin          ErrCos       ErrSin       Err"))
+  EXPECT_TRUE(
+      f.Shows(3, 4, "N    Range       Cos           Sin          ErrCos       ErrSin       Err"))
       << f.Row(3);
   double sum_c = 0, sum_s = 0;
   for (int i = 0; i <= 2; ++i) {

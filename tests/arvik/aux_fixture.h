@@ -17,9 +17,15 @@
 
 namespace arvik_test {
 
-inline platform::Key Char(char c) { return platform::Key::Char(static_cast<uint8_t>(c)); }
-inline platform::Key Enter() { return platform::Key::Char(platform::CHAR_ENTER); }
-inline platform::Key Esc() { return platform::Key::Char(platform::CHAR_ESC); }
+inline platform::Key Char(char c) {
+  return platform::Key::Char(static_cast<uint8_t>(c));
+}
+inline platform::Key Enter() {
+  return platform::Key::Char(platform::CHAR_ENTER);
+}
+inline platform::Key Esc() {
+  return platform::Key::Char(platform::CHAR_ESC);
+}
 
 // What the operator saw each time the program waited: the shown page with row 25 as shown.
 struct Frame {
@@ -27,7 +33,8 @@ struct Frame {
   std::vector<platform::Cell> cells;  // 25 x 80
   std::string Row(int row) const {
     std::string text;
-    for (int col = 1; col <= platform::SCREEN_COLS; ++col) text += static_cast<char>(At(row, col).ch);
+    for (int col = 1; col <= platform::SCREEN_COLS; ++col)
+      text += static_cast<char>(At(row, col).ch);
     return text;
   }
   const platform::Cell& At(int row, int col) const {
@@ -47,16 +54,28 @@ class FrameRecorder : public platform::Renderer {
     // An unchanged screen shows the operator nothing new.
     if (screen.Version() == last_version_) return;
     last_version_ = screen.Version();
-    inner_.Render(screen);
+    if (watch) inner_.Render(screen);
+    // The progress of a block's transfer is of no interest here, and it is most of the frames.
+    if (screen.RowText(screen.ShownPage(), 23).starts_with("Transferred")) return;
     Frame f;
     f.t = clock_.Now();
-    for (int row = 1; row <= platform::SCREEN_ROWS; ++row)
+    f.cells.reserve(platform::SCREEN_ROWS * platform::SCREEN_COLS);
+    const int page = screen.ShownPage();
+    for (int row = 1; row < platform::SCREEN_ROWS; ++row)
       for (int col = 1; col <= platform::SCREEN_COLS; ++col)
-        f.cells.push_back(platform::ShownCell(screen, row, col));
+        f.cells.push_back(screen.At(page, row, col));
+    if (screen.KeyLabelsShown()) {
+      const auto labels = platform::KeyLabelRowCells(screen);
+      f.cells.insert(f.cells.end(), labels.begin(), labels.end());
+    } else {
+      for (int col = 1; col <= platform::SCREEN_COLS; ++col)
+        f.cells.push_back(screen.At(page, platform::SCREEN_ROWS, col));
+    }
     if (!frames.empty() && frames.back().cells == f.cells) return;
     frames.push_back(std::move(f));
   }
   std::vector<Frame> frames;
+  bool watch = true;  // the demo operator looks at each new screen
 
  private:
   platform::Renderer& inner_;
@@ -70,6 +89,12 @@ class AuxScenario : public ShellScenario {
       : ShellScenario(36000.0, config), recorder(watching, s.clock()) {
     arvik::RegisterAuxAndServiceScreens(shell);
     s.runtime().SetRenderer(&recorder);
+  }
+
+  // The bench stays as the test sets it: no demo operator.
+  void BenchAsSet() {
+    bridge.SetPolicy(nullptr);
+    recorder.watch = false;
   }
 
   // The last frame that shows `text` at `row`, `col`; fails the test when none does.

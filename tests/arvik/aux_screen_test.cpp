@@ -21,7 +21,9 @@ TEST_F(AuxScreenTest, LabelsAndTheWayBackToMain) {
   EXPECT_EQ(aux.Row(25), AUX_LABELS);
   EXPECT_TRUE(aux.Shows(1, 31, "AUX "));
   // F10 " Main " entered MAIN, whose F10 led to AUX again.
-  EXPECT_GE(RowWith(s.screen(), "AUX "), 0);
+  EXPECT_TRUE(FrameWhere([&](const Frame& f) { return &f > &aux && f.Shows(1, 31, "MAIN  "); },
+                         "of MAIN after AUX")
+                  .Shows(1, 31, "MAIN  "));
 }
 
 TEST_F(AuxScreenTest, UpDownPanelDisablesAndEnablesTheBelt) {
@@ -38,7 +40,6 @@ TEST_F(AuxScreenTest, UpDownPanelDisablesAndEnablesTheBelt) {
   s.keys().When(12, 42, "Exec.time:", "xQ");
   AtAux(10);
   s.keys().When(25, 1, "1  Ax1", CtrlQ());
-  const std::size_t before = 0;
   EXPECT_EQ(RunArvik(), 0);
 
   const Frame& disabled = FirstFrameWith(1, 45, " DISABLED");
@@ -59,8 +60,44 @@ TEST_F(AuxScreenTest, UpDownPanelDisablesAndEnablesTheBelt) {
   EXPECT_TRUE(timed.Shows(12, 42, "Exec.time:")) << timed.Row(12);
   EXPECT_NE(timed.Row(12).find(" [s]"), std::string::npos);
   // B: "h"; E while disabled: "i"; E while enabled: nothing; I: "i"; x: nothing.
-  EXPECT_NE(CommandsFrom(before).find("Z i h i i"), std::string::npos) << CommandsFrom(before);
+  EXPECT_NE(CommandsFrom(0).find("Z i h i i"), std::string::npos) << CommandsFrom(0);
   EXPECT_TRUE(shell.belt_enabled);
+}
+
+TEST_F(AuxScreenTest, OrientationParametersOnThePopupPage) {
+  AuxKey(5);
+  s.keys().When(5, 1, "Orientation parameters", " ");
+  s.keys().At(0.1, Char('n'));
+  AtAux(6);
+  s.keys().At(0.5, Char('n'));
+  AtAux(CtrlQ());
+  EXPECT_EQ(RunArvik(), 0);
+  const Frame& dialog = FirstFrameWith(5, 1, "Orientation parameters");
+  // Page 2 shows the dialog; page 1 stays as it was underneath.
+  EXPECT_FALSE(dialog.Shows(1, 31, "AUX "));
+  EXPECT_EQ(s.screen().ShownPage(), 1);
+  EXPECT_SCREEN_ROW(s.screen(), 1, 31, "AUX ");
+  const Frame& back = LastFrameWith(25, 1, "1 Bulk ");
+  EXPECT_TRUE(back.Shows(1, 31, "AUX "));
+}
+
+TEST_F(AuxScreenTest, HelpOpensTheViewerAndReturns) {
+  int shown = 0;
+  Probe([&] { ++shown; });
+  AuxKey(7);
+  AtAux(CtrlQ());
+  EXPECT_EQ(RunArvik(), 0);
+  EXPECT_EQ(shown, 1);
+}
+
+TEST_F(AuxScreenTest, KillAtRestRedrawsTheAuxScreen) {
+  AuxKey(9);
+  s.keys().At(100.0, CtrlQ());
+  EXPECT_EQ(RunArvik(), 0);
+  const std::string commands = CommandsFrom(0);
+  EXPECT_EQ(commands.substr(commands.size() - 5), "S R u")
+      << commands << " written: " << port->Written();
+  EXPECT_EQ(shell.manual_range, 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "arvik/bulk_list.h"
 #include "sim/faults.h"
@@ -69,9 +70,9 @@ TEST_F(BulkSeriesTest, ListWithAFailedReadingAndThePrintout) {
   const std::string list = FileBytes("BULK.TMP");
   const std::string expected = std::string(22, ' ') + "N" + std::string(5, ' ') + "Specimen" +
                                std::string(10, ' ') + "Bulk\r\n\r\n" + std::string(20, ' ') +
-                               "  1" + std::string(7, ' ') + "ROCK-1" + std::string(7, ' ') +
-                               v1 + "\r\n" + std::string(20, ' ') + "  3" +
-                               std::string(20, ' ') + v3 + "\r\n";
+                               "  1" + std::string(7, ' ') + "ROCK-1" + std::string(7, ' ') + v1 +
+                               "\r\n" + std::string(20, ' ') + "  3" + std::string(20, ' ') + v3 +
+                               "\r\n";
   EXPECT_EQ(list, expected);
   EXPECT_EQ(FileBytes(printer), list + "\r\n    12-27-2026\r\n\f\r\n");
 }
@@ -85,6 +86,40 @@ TEST_F(BulkSeriesTest, DeclinedPrintoutLeavesACompleteList) {
   EXPECT_EQ(RunArvik(), 0);
   EXPECT_EQ(FileBytes("BULK.TMP"), arvik::BulkListHeader());
   for (const std::string& c : bridge.Commands()) EXPECT_NE(c, "B");
+}
+
+TEST_F(BulkSeriesTest, UnwritableListLetsTheSeriesGoOn) {
+  std::filesystem::create_directory(dir.path() / "BULK.TMP");
+  AuxKey(1);
+  s.keys().When(6, 1, "New measurement of holder  [Y/N] ? ", "n");
+  s.keys().When(14, 21, "  1", "a\r");
+  s.keys().When(15, 21, "  2", "q\r");
+  s.keys().When(17, 1, "Output on printer [Y/N] ? ", "y");
+  AtAux(CtrlQ());
+  EXPECT_EQ(RunArvik(), 0);
+  const Frame& f = LastFrameWith(17, 1, "Output on printer");
+  EXPECT_TRUE(f.Shows(11, 1, "BULK.TMP cannot be written")) << f.Row(11);
+  EXPECT_TRUE(f.Blinks(11, 1));
+  EXPECT_TRUE(f.Shows(14, 31, "A")) << f.Row(14);
+  EXPECT_NE(f.Row(14).substr(43, 10).find('E'), std::string::npos) << f.Row(14);
+  // Nothing to print either: said so, and back to AUX.
+  EXPECT_TRUE(LastFrameWith(18, 1, "BULK.TMP cannot be read").Shows(1, 31, "AUX "));
+}
+
+TEST_F(BulkSeriesTest, FailingPrinterIsReportedAndTheListKept) {
+  setenv("LPT1", "|/nonexistent/printer-command", 1);
+  AuxKey(1);
+  s.keys().When(6, 1, "New measurement of holder  [Y/N] ? ", "n");
+  s.keys().When(13, 21, "  1", "a\r");
+  s.keys().When(14, 21, "  2", "q\r");
+  s.keys().When(16, 1, "Output on printer [Y/N] ? ", "y");
+  AtAux(CtrlQ());
+  EXPECT_EQ(RunArvik(), 0);
+  const Frame& f = LastFrameWith(17, 1, "Printer: ");
+  EXPECT_NE(f.Row(17).find("printer-command"), std::string::npos) << f.Row(17);
+  EXPECT_EQ(FileBytes("BULK.TMP").substr(0, arvik::BulkListHeader().size()),
+            arvik::BulkListHeader());
+  EXPECT_EQ(FileBytes("BULK.TMP").size(), arvik::BulkListHeader().size() + 55);
 }
 
 }  // namespace

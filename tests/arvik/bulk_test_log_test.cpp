@@ -12,8 +12,8 @@ TEST(BulkTestLog, SerialNumbers) {
     const char* serial;
     bool accepted;
   } cases[] = {
-      {"1023", true}, {"5", true},    {"07", true},  {"100", false}, {"12345", false},
-      {"", false},    {"A1", false},  {"00", false}, {"1/", false},  {"2\\", false},
+      {"1023", true}, {"5", true},   {"07", true},  {"100", false}, {"12345", false},
+      {"", false},    {"A1", false}, {"00", false}, {"1/", false},  {"2\\", false},
   };
   for (const Case& c : cases) EXPECT_EQ(SerialNumberAccepted(c.serial), c.accepted) << c.serial;
 }
@@ -24,8 +24,7 @@ TEST(BulkTestLog, NameFromDateTimeAndSerial) {
 }
 
 TEST(BulkTestLog, TitleCutsTheRemark) {
-  std::string line =
-      BulkTestTitleLine("abcdefghijklmnopqrstuvwxyz0123", "12-27-2026", "09:05:59");
+  std::string line = BulkTestTitleLine("abcdefghijklmnopqrstuvwxyz0123", "12-27-2026", "09:05:59");
   EXPECT_EQ(line,
             "BULK TEST BXM-5S       abcdefghijklmnopqrstuvwxy       12-27-2026  09:05:59\r\n");
   EXPECT_EQ(line.find("12-27-2026"), 55u);
@@ -40,7 +39,8 @@ TEST(BulkTestLog, HeadsAndReadingLines) {
 }
 
 TEST(BulkTestLog, FailedReadingIsLoggedWithZeros) {
-  EXPECT_EQ(BulkTestReadingLine(0, 0, 0, 0), "  0       0         0.000E+00                0.0E+00\r\n");
+  EXPECT_EQ(BulkTestReadingLine(0, 0, 0, 0),
+            "  0       0         0.000E+00                0.0E+00\r\n");
 }
 
 TEST(BulkTestLog, ResultLine) {

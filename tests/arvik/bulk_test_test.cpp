@@ -17,6 +17,8 @@ class BulkTestTest : public AuxScenario {
  protected:
   void SetUp() override {
     AuxScenario::SetUp();
+    BenchAsSet();
+    bridge.bench().LoadSpecimenAxis(3);
     printer = (dir.path() / "printer.out").string();
     setenv("LPT1", printer.c_str(), 1);
   }
@@ -129,14 +131,13 @@ TEST_F(BulkTestTest, TwoTestsOfTwentyLoggedAndResultsPrinted) {
   EXPECT_TRUE(end.Shows(20, 1, "Zero level")) << end.Row(20);
   EXPECT_TRUE(end.Shows(19, 1, "Resulting")) << end.Row(19);
   EXPECT_TRUE(end.Shows(19, 44, "E")) << end.Row(19);
-  const Frame& between = FrameWhere(
+  FrameWhere(
       [](const Frame& fr) {
         for (int row = 5; row <= 22; ++row)
           if (fr.Shows(row, 1, "Number of tests to go  1")) return true;
         return false;
       },
       "with the countdown");
-  (void)between;
 }
 
 TEST_F(BulkTestTest, NothingPrintedWithoutPrintData) {
@@ -172,6 +173,19 @@ TEST_F(BulkTestTest, LogThatCannotBeCreatedGivesAMessage) {
   const Frame& f = LastFrameWith(16, 1, "--> Press any key");
   EXPECT_TRUE(f.Shows(15, 1, "The log cannot be written: 1227100")) << f.Row(15);
   EXPECT_TRUE(f.Blinks(15, 1));
+  for (const std::string& c : bridge.Commands()) EXPECT_NE(c, "B");
+}
+
+TEST_F(BulkTestTest, LogThatCannotBeWrittenEndsTheRun) {
+  // The log's name leads to a device that takes no data.
+  for (const char* name : {"12271000.B23", "12271001.B23"})
+    std::filesystem::create_symlink("/dev/full", dir.path() / name);
+  StartTest("n", "", 2, 2);
+  s.keys().When(16, 1, "--> Press any key to exit this routine", " ");
+  EndTest();
+  EXPECT_EQ(RunArvik(), 0);
+  const Frame& f = LastFrameWith(16, 1, "--> Press any key");
+  EXPECT_TRUE(f.Shows(15, 1, "The log cannot be written: ")) << f.Row(15);
   for (const std::string& c : bridge.Commands()) EXPECT_NE(c, "B");
 }
 

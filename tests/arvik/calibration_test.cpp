@@ -91,8 +91,9 @@ TEST_P(RefusedCalibration, OnlyEscLeavesAndNothingIsWritten) {
   EXPECT_EQ(RunArvik(), 0);
   EXPECT_EQ(FileBytes("ARVIK.SAV"), before);
   const Frame& warning = LastFrameWith(22, 1, "--> Press <ESC>");
-  EXPECT_TRUE(warning.Shows(18, 1, "Warning : Calibration data are suspicious, old parameters "
-                                   "remain valid !"));
+  EXPECT_TRUE(warning.Shows(18, 1,
+                            "Warning : Calibration data are suspicious, old parameters "
+                            "remain valid !"));
   EXPECT_TRUE(warning.Blinks(18, 1));
   EXPECT_FALSE(warning.Blinks(18, 11));
   EXPECT_TRUE(warning.Shows(19, 1, "          Check position of calibration standard and/or"));
@@ -104,11 +105,11 @@ TEST_P(RefusedCalibration, OnlyEscLeavesAndNothingIsWritten) {
 }
 
 // The instrument reads the standard 1.25 x ETALB (its gain 0.8 is still inside the window).
-INSTANTIATE_TEST_SUITE_P(
-    Calibration, RefusedCalibration,
-    ::testing::Values(RefusedCase{"BulkTooHigh", 1.25 * 1.04 * 2.5e-2,
-                                  1.25 * 1.04 * 2.5e-2 - 0.5e-2, -17.5, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Calibration, RefusedCalibration,
+                         ::testing::Values(RefusedCase{"BulkTooHigh", 1.25 * 1.04 * 2.5e-2,
+                                                       1.25 * 1.04 * 2.5e-2 - 0.5e-2, -17.5, true,
+                                                       false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CalibrationTest, NewStandardResetsCalibrationAndHolder) {
   AuxKey(2);
@@ -209,10 +210,14 @@ TEST_F(CalibrationTest, TableRowWindowsIncludeTheirBounds) {
     float bulk, delta_deg, gain_b, gain_a;
     bool accepted;
   } rows[] = {
-      {0.8f * 2.5e-2f, -35, 0.8f, 1.2f, true},   {1.2f * 2.5e-2f, -5, 1.2f, 0.8f, true},
-      {2.5e-2f, 0, 1, 1, true},                  {1.21f * 2.5e-2f, -20, 1, 1, false},
-      {2.5e-2f, -35.1f, 1, 1, false},            {2.5e-2f, -4.9f, 1, 1, false},
-      {2.5e-2f, -20, 0.799f, 1, false},          {2.5e-2f, -20, 1, 1.201f, false},
+      {0.8f * 2.5e-2f, -35, 0.8f, 1.2f, true},
+      {1.2f * 2.5e-2f, -5, 1.2f, 0.8f, true},
+      {2.5e-2f, 0, 1, 1, true},
+      {1.21f * 2.5e-2f, -20, 1, 1, false},
+      {2.5e-2f, -35.1f, 1, 1, false},
+      {2.5e-2f, -4.9f, 1, 1, false},
+      {2.5e-2f, -20, 0.799f, 1, false},
+      {2.5e-2f, -20, 1, 1.201f, false},
   };
   int row = 5;
   for (const Row& r : rows) {

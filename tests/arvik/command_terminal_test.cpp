@@ -11,7 +11,7 @@ namespace {
 using CommandTerminalTest = AuxScenario;
 
 TEST_F(CommandTerminalTest, KeysGoRawAndAnswersShowWithTimeAndLength) {
-  bridge.SetPolicy(nullptr);
+  BenchAsSet();
   bridge.bench().LoadSpecimenAxis(3);
   s.keys().When(1, 31, "MAIN  ", platform::Key::Service());
   AtService(F(5));
@@ -21,12 +21,12 @@ TEST_F(CommandTerminalTest, KeysGoRawAndAnswersShowWithTimeAndLength) {
   s.keys().When(13, 20, "Time :", "B");
   s.keys().When(25, 1, "Select command : ", "hq");
   AtService(CtrlQ());
-  const std::size_t written_before = 0;
   EXPECT_EQ(RunArvik(), 0);
 
   const Frame& start = FirstFrameWith(12, 1, "Select control command:");
-  EXPECT_TRUE(start.Shows(1, 1, "Warning : Improper use of control commands may cause unexpected "
-                                "efect !"));
+  EXPECT_TRUE(start.Shows(1, 1,
+                          "Warning : Improper use of control commands may cause unexpected "
+                          "efect !"));
   EXPECT_TRUE(start.Shows(7, 1, "     D    - decadical (default)"));
   EXPECT_TRUE(start.Shows(10, 1, "Select mode [C/H/D/ /] : ? "));
   const Frame& u = FirstFrameWith(13, 20, "Time :");
@@ -52,7 +52,6 @@ TEST_F(CommandTerminalTest, KeysGoRawAndAnswersShowWithTimeAndLength) {
   const Frame& serv = LastFrameWith(25, 17, "3 Tbulk");
   EXPECT_TRUE(serv.Shows(1, 42, "U/D DISABLED"));
   EXPECT_EQ(s.screen().ShownPage(), 1);
-  (void)written_before;
 }
 
 TEST_F(CommandTerminalTest, QAtTheModePromptEndsAtOnce) {

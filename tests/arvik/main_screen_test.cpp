@@ -104,7 +104,6 @@ TEST_F(MainScreenTest, CtrlQEndsTheProgramWithoutACommand) {
 
 TEST_F(MainScreenTest, MissingHelpFileIsReportedAndMainEnteredAgain) {
   arvik::RegisterArvikScreens(shell);  // the program's own help, not the fixture's probe
-  LabelRow labels;
   PressAtMain(1);
   AfterMeasurement(1, F(7));
   s.keys().When(3, 1, "####  MISSING FILE  ARVIK.HLP", " ");

@@ -239,6 +239,17 @@ TEST_F(MeasurementTest, AcknowledgementInsteadOfABlockIsNoReading) {
   EXPECT_SCREEN_ROW(s.screen(), 15, 1, std::string(80, ' '));
 }
 
+TEST_F(MeasurementTest, DamagedByteInsideABlockEndsTheProgramWithAMessage) {
+  sim::Fault fault = sim::MakeFault(sim::FaultKind::ReceiveError, "A");
+  fault.position = 100;  // inside the block, after the reply line
+  bridge.faults().Add(fault);
+  PressAtMain(1);
+  s.keys().At(200, platform::Key::Char(13));
+  EXPECT_EQ(RunArvik(), 1);
+  EXPECT_GT(RowWith(s.screen(), "Receive error"), 0) << s.Dump();
+  EXPECT_GT(RowWith(s.screen(), "Press any key to abort program"), 0);
+}
+
 TEST(ReduceSpinBlock, CosineAndSineTermsOfAKnownSignal) {
   // Range 4: 10 revolutions of a pure signal a cos + b sin, 328 samples.
   const int range = 4;

@@ -36,7 +36,8 @@ TEST(RepeatStatistics, HolderScatterIsTheSampleStandardDeviation) {
 
 TEST(RepeatStatistics, BulkTestIgnoresReadingZero) {
   // Reading 0 is far off; the statistics use readings 1..3 only.
-  BulkTestResult r = EvaluateBulkTest({100e-6f, 1e-6f, 2e-6f, 3e-6f}, {50e-6f, 1e-9f, 2e-9f, 3e-9f});
+  BulkTestResult r =
+      EvaluateBulkTest({100e-6f, 1e-6f, 2e-6f, 3e-6f}, {50e-6f, 1e-9f, 2e-9f, 3e-9f});
   EXPECT_FLOAT_EQ(r.mean, 2e-6f);
   EXPECT_FLOAT_EQ(r.mean_drift, 2e-9f);
   EXPECT_NEAR(r.sd, 1e-6f, 1e-11);

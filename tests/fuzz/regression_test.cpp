@@ -46,8 +46,8 @@ TEST_P(StoredInputs, RunWithoutFinding) {
   EXPECT_EQ(target.entry(nullptr, 0), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, StoredInputs, ::testing::ValuesIn(fuzz::Targets().begin(),
-                                                                    fuzz::Targets().end()),
+INSTANTIATE_TEST_SUITE_P(Targets, StoredInputs,
+                         ::testing::ValuesIn(fuzz::Targets().begin(), fuzz::Targets().end()),
                          [](const ::testing::TestParamInfo<fuzz::Target>& info) {
                            return std::string(info.param.name);
                          });

@@ -270,6 +270,36 @@ TEST_F(PafaTest, UnknownFactorNumbersAndLongEntryRows) {
   }
 }
 
+TEST_F(PafaTest, AFileThatCannotBeWrittenKeepsTheEntryAndLetsTheOperatorOut) {
+  PafaFile unwritable;  // never opened: every record is missing, every write fails
+  OrientationParameters p{0, 0, 0, 0, 1, 10};
+  FactorSelection sel;
+  s_.screen().SetViewport(3, 24);
+  auto& k = s_.keys();
+  k.When(15, 1, "Set orientation parameters", "9\r0\r9\r0\r");
+  k.When(10, 20, "P4 =  0", "n");
+  k.When(22, 1, "Number of factors ?", "2\r");
+  k.Type(0.2, "4,P\r").Type(0.2, "6,LONGNAME12\r");
+  k.When(8, 1, "[ 4]P        = k1/k3", "");
+  k.When(11, 1, "Any changes [Y/N] ?", "n");
+  ASSERT_EQ(s_.Run([&](platform::Runtime& rt) {
+    EditOrientationParameters(rt, unwritable, p, ORIENTATION_LOAD_SILENTLY);
+    EXPECT_EQ(rt.screen().CursorRow(), 3);
+    EditAnisotropyFactors(rt, unwritable, sel, 0);
+    EXPECT_EQ(rt.screen().CursorRow(), 3);
+  }),
+            0);
+  EXPECT_EQ(s_.keys().Remaining(), 0u);
+  // The values typed, not zeros read back from a file that holds nothing.
+  EXPECT_EQ(p, (OrientationParameters{9, 0, 9, 0, 1, 10}));
+  EXPECT_EQ(sel.count, 2);
+  EXPECT_EQ(sel.number(1), 4);
+  EXPECT_EQ(sel.number(2), 6);
+  EXPECT_EQ(sel.number(3), 0);
+  EXPECT_EQ(sel.name(1), "P       ");
+  EXPECT_EQ(sel.name(2), "LONGNAME");
+}
+
 TEST_F(PafaTest, ShowScreenOfTheFactorDialog) {
   std::string edited = ValidFile();
   edited.replace(56, 8, "      77");

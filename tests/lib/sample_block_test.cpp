@@ -251,13 +251,18 @@ TEST_F(BlockReception, OutOfRangeAsFirstSample) {
   int restart = 0, range = 7;
   Run({2, CODE_OUT_OF_RANGE}, [&](platform::Runtime& rt) {
     ReadBulkBlock(rt, port_, common_, 200, samples, scale, restart, range);
-    // The cursor is back where the message bar found it, in the work area.
+    // The cursor is back where the message bar found it, in the work area: after the cleared
+    // progress row, at the start of the next one.
     EXPECT_EQ(rt.screen().CursorRow(), common_.message_bar.row);
     EXPECT_EQ(rt.screen().CursorCol(), common_.message_bar.col);
+    EXPECT_EQ(rt.screen().CursorRow(), PROGRESS_ROW + 1);
+    EXPECT_EQ(rt.screen().CursorCol(), 1);
     EXPECT_EQ(rt.screen().ViewTop(), 3);
     EXPECT_EQ(rt.screen().Foreground(), 7);
     EXPECT_EQ(rt.screen().Background(), 0);
+    rt.screen().Print("NEXT");
   });
+  EXPECT_SCREEN_ROW(s_.screen(), PROGRESS_ROW + 1, 1, "NEXT");
   EXPECT_EQ(range, 0);
   EXPECT_EQ(scale, 123);
   EXPECT_SCREEN_ROW(s_.screen(), 1, 60, "** OUT OF RANGE  ");
@@ -393,6 +398,25 @@ TEST(MessageBar, SavesAndRestoresTheWorkAreaCursor) {
   EXPECT_EQ(screen.CursorCol(), 34);
   EXPECT_EQ(screen.Foreground(), 7);
   EXPECT_EQ(screen.Background(), 0);
+
+  // A work-area row written up to column 80: printing goes on at the start of the next row,
+  // also after the status line was written meanwhile; on the viewport's last row it goes on
+  // where the cursor stands.
+  screen.Locate(20, 1);
+  screen.Print(std::string(80, '='));
+  SetMessageBarMode(screen, state, 1);
+  screen.Locate(1, 60);
+  screen.Print("** BULK");
+  SetMessageBarMode(screen, state, 0);
+  screen.Print("x");
+  EXPECT_EQ(screen.RowText(1, 20), std::string(80, '='));
+  EXPECT_EQ(screen.RowText(1, 21).substr(0, 2), "x ");
+  screen.Locate(24, 1);
+  screen.Print(std::string(80, '-'));
+  SetMessageBarMode(screen, state, 1);
+  SetMessageBarMode(screen, state, 0);
+  EXPECT_EQ(screen.CursorRow(), 24);
+  EXPECT_EQ(screen.CursorCol(), 80);
 }
 
 }  // namespace

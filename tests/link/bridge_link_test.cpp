@@ -166,6 +166,21 @@ TEST_F(BridgeLinkTest, UnrecognisedReplyIsShownBlinking) {
   EXPECT_SCREEN_ROW(s.screen(), row - 2, 1, "F A T A L   E R R O R ");
 }
 
+TEST_F(BridgeLinkTest, DamagedCharacterIsDroppedAndTheLineFailsItsLength) {
+  bridge.Answer("u", {{"** RE", 0.05, true}, {"ADY         \r\n", 0.06}});
+  EXPECT_EQ(Run([&] { link.SendCommand("u"); }), 1);
+  const int row = RowWith(s.screen(), "Unexpected lenght of message");
+  ASSERT_GT(row, 0) << s.Dump();
+  EXPECT_SCREEN_ROW(s.screen(), row + 1, 1, "** RADY         Lenght : 18 ");
+}
+
+TEST_F(BridgeLinkTest, EndlessGarbageWithoutLineEndIsFatal) {
+  bridge.Answer("u", {{std::string(4000, '\x7f'), 0.05}});
+  EXPECT_EQ(Run([&] { link.SendCommand("u"); }), 1);
+  EXPECT_GT(RowWith(s.screen(), "Lenght :"), 0) << s.Dump();
+  EXPECT_GT(RowWith(s.screen(), "Press any key to abort program "), 0);
+}
+
 TEST_F(BridgeLinkTest, StaleBytesAreDrainedBeforeTheCommand) {
   // Garbage from an abandoned exchange is on the line when the next command starts.
   port->Send("garbage from before", s.clock().Now());

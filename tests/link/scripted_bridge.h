@@ -12,7 +12,8 @@ namespace link_test {
 
 struct ReplyPiece {
   std::string bytes;
-  double delay;  // seconds after the command arrived
+  double delay;               // seconds after the command arrived
+  bool damaged_last = false;  // the piece's last byte arrives with a receive error
 };
 
 class ScriptedBridge : public platform::SerialDevice {
@@ -34,7 +35,8 @@ class ScriptedBridge : public platform::SerialDevice {
     auto it = rules_.find(pending_);
     if (it != rules_.end()) {
       received_.push_back(pending_);
-      for (const auto& piece : it->second) line_->Send(piece.bytes, t + piece.delay);
+      for (const auto& piece : it->second)
+        line_->Send(piece.bytes, t + piece.delay, piece.damaged_last);
       pending_.clear();
       return;
     }

@@ -4,9 +4,12 @@
 
 #include <set>
 
+#include "arvik/bulk_list.h"
+#include "lib/sample_block.h"
 #include "lib/settings.h"
 #include "manvi/variant.h"
 #include "manvi_fixture.h"
+#include "sim/faults.h"
 
 namespace manvi_test {
 namespace {
@@ -47,8 +50,13 @@ class LabelProbe : public platform::Renderer {
 };
 
 TEST_F(Aux, CalibrationFromThreeReadingsWritesOnlyTheGain) {
-  WriteSettings({{1, "COMPORT"}, {2.5e-2f, "ETAL"}, {1.0f, "GAIN"}, {-8e-6f, "HOLDER"},
-                 {10, "ACT VOL"}, {0, "NO BRIDGE"}, {1, "RANGE CONSTANT"}});
+  WriteSettings({{1, "COMPORT"},
+                 {2.5e-2f, "ETAL"},
+                 {1.0f, "GAIN"},
+                 {-8e-6f, "HOLDER"},
+                 {10, "ACT VOL"},
+                 {0, "NO BRIDGE"},
+                 {1, "RANGE CONSTANT"}});
   const std::string before = ReadBytes("MANVI.SAV");
   ToAux();
   Later(F(3));
@@ -69,8 +77,13 @@ TEST_F(Aux, CalibrationFromThreeReadingsWritesOnlyTheGain) {
 
 TEST_F(Aux, CalibrationOutsideTheWindowIsRefusedUntilEsc) {
   // The standard reads 0.025 / 1.04 = 0.024, more than 1.2 x 0.015.
-  WriteSettings({{1, "COMPORT"}, {1.5e-2f, "ETAL"}, {1.2f, "GAIN"}, {-8e-6f, "HOLDER"},
-                 {10, "ACT VOL"}, {0, "NO BRIDGE"}, {1, "RANGE CONSTANT"}});
+  WriteSettings({{1, "COMPORT"},
+                 {1.5e-2f, "ETAL"},
+                 {1.2f, "GAIN"},
+                 {-8e-6f, "HOLDER"},
+                 {10, "ACT VOL"},
+                 {0, "NO BRIDGE"},
+                 {1, "RANGE CONSTANT"}});
   const std::string before = ReadBytes("MANVI.SAV");
   ToAux();
   Later(F(3));
@@ -108,8 +121,13 @@ TEST_F(Aux, SuspiciousHolderWaitsForYOrN) {
 }
 
 TEST_F(Aux, KillDuringCalibrationRestoresTheSettingsAndDrawsAuxAfresh) {
-  WriteSettings({{1, "COMPORT"}, {2.5e-2f, "ETAL"}, {1.1f, "GAIN"}, {-8e-6f, "HOLDER"},
-                 {10, "ACT VOL"}, {0, "NO BRIDGE"}, {1, "RANGE CONSTANT"}});
+  WriteSettings({{1, "COMPORT"},
+                 {2.5e-2f, "ETAL"},
+                 {1.1f, "GAIN"},
+                 {-8e-6f, "HOLDER"},
+                 {10, "ACT VOL"},
+                 {0, "NO BRIDGE"},
+                 {1, "RANGE CONSTANT"}});
   const std::string before = ReadBytes("MANVI.SAV");
   LabelProbe probe(watching, "AUX   ");
   s.runtime().SetRenderer(&probe);
@@ -166,6 +184,63 @@ TEST_F(Aux, ServiceScreenHasNoAnisotropyTest) {
   EXPECT_EQ(probe.labels[4], "Dircom");
   EXPECT_EQ(probe.labels[0], "Range ");
   EXPECT_EQ(CommandsFrom(4).size(), 0u) << "F4 sends nothing";
+}
+
+TEST_F(Aux, TerminalSendsLowerCaseQAndEndsOnUpperCaseQ) {
+  AtMain(platform::Key::Service());
+  s.keys().When(1, 31, "SERV", F(5));
+  s.keys().When(10, 1, "Select mode", "D\r");
+  s.keys().When(12, 1, "Select control command:", "q");
+  Later(platform::Key::Char('Q'));
+  Later(CtrlQ());
+  EXPECT_EQ(RunManvi(), 0);
+  const std::string written = port->Written();
+  EXPECT_NE(written.find('q'), std::string::npos) << "q goes to the bridge";
+  EXPECT_EQ(written.find('Q'), std::string::npos) << "Q ends the terminal";
+}
+
+TEST_F(Aux, BulkSeriesListsValidReadingsAndShowsOutOfRange) {
+  SeenRenderer shown(watching);
+  OnceRenderer once(shown);
+  s.runtime().SetRenderer(&once);
+  ToAux();
+  Later(F(1));
+  s.keys().When(6, 1, "New measurement of holder  [Y/N] ? ", "n");
+  s.keys().When(14, 21, "  1", "a1\r");
+  s.keys().When(15, 21, "  2", "a2\r");
+  s.keys().When(16, 21, "  3", "a3\r");
+  s.keys().When(17, 21, "  4", "q\r");
+  Later(platform::Key::Char('n'));
+  Later(CtrlQ());
+  once.When(15, 21, "  2",
+            [this] { bridge.faults().Add(sim::InBandFault(lib::CODE_OUT_OF_RANGE, 2, "B")); });
+  EXPECT_EQ(RunManvi(), 0);
+  const std::string list = ReadBytes("BULK.TMP");
+  EXPECT_EQ(list.find(arvik::BulkListHeader()), 0u);
+  EXPECT_NE(list.find("  1       A1"), std::string::npos) << list;
+  EXPECT_EQ(list.find("  2       A2"), std::string::npos) << list;
+  EXPECT_NE(list.find("  3       A3"), std::string::npos) << list;
+  EXPECT_TRUE(shown.Saw("OUT OF RANGE"));
+  EXPECT_TRUE(shown.Saw("-----------------------------------------"));
+}
+
+TEST_F(Aux, BulkSeriesMeasuresTheHolderWithManvisRoutine) {
+  SeenRenderer shown(watching);
+  s.runtime().SetRenderer(&shown);
+  ToAux();
+  Later(F(1));
+  s.keys().When(6, 1, "New measurement of holder  [Y/N] ? ", "y");
+  s.keys().When(4, 1, "HOLDER measurement is repeated 3 times", " ");
+  s.keys().When(23, 1, "--> Press <CR> to save the data and complete this routine ", "\r");
+  s.keys().When(3, 1, "The holder susceptibility is ", "");
+  Later(platform::Key::Char('q'));
+  Later(platform::Key::Char('\r'));
+  Later(platform::Key::Char('n'));
+  Later(CtrlQ());
+  EXPECT_EQ(RunManvi(), 0);
+  EXPECT_NEAR(Item(4), -7.97e-6, 0.05e-6);
+  EXPECT_TRUE(shown.Saw("The holder susceptibility is "));
+  EXPECT_FALSE(shown.Saw("The current holder susceptibility : -7.9")) << "no second title";
 }
 
 class AuxWithoutBridge : public Aux {

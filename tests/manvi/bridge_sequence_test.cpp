@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <set>
 
 #include "lib/number_format.h"
 #include "lib/sample_block.h"
@@ -17,52 +16,6 @@ namespace {
 std::string NextDirection(int d) {
   return "Next direction " + std::string(d < 10 ? " " : " ") + std::to_string(d) + " ";
 }
-
-// Remembers every text the program showed on any row.
-class SeenRenderer : public platform::Renderer {
- public:
-  explicit SeenRenderer(platform::Renderer& inner) : inner_(inner) {}
-  void Render(const platform::Screen& screen) override {
-    if (screen.Version() != version_) {
-      version_ = screen.Version();
-      for (int row = 1; row <= platform::SCREEN_ROWS; ++row) rows_.insert(screen.RowText(1, row));
-    }
-    inner_.Render(screen);
-  }
-  bool Saw(const std::string& text) const {
-    for (const auto& row : rows_)
-      if (row.find(text) != std::string::npos) return true;
-    return false;
-  }
-
- private:
-  platform::Renderer& inner_;
-  std::set<std::string> rows_;
-  uint64_t version_ = ~0ull;
-};
-
-// Runs `action` once, when the screen first shows `text` at (row, col).
-class OnceRenderer : public platform::Renderer {
- public:
-  OnceRenderer(platform::Renderer& inner) : inner_(inner) {}
-  void When(int row, int col, std::string text, std::function<void()> action) {
-    row_ = row, col_ = col, text_ = std::move(text), action_ = std::move(action);
-  }
-  void Render(const platform::Screen& screen) override {
-    if (action_ && screen.RowText(1, row_).substr(col_ - 1, text_.size()) == text_) {
-      auto action = std::move(action_);
-      action_ = nullptr;
-      action();
-    }
-    inner_.Render(screen);
-  }
-
- private:
-  platform::Renderer& inner_;
-  int row_ = 0, col_ = 0;
-  std::string text_;
-  std::function<void()> action_;
-};
 
 class WithBridge : public ManviScenario {
  protected:
@@ -126,15 +79,32 @@ TEST_F(WithBridge, AFailedReadingIsAskedAgain) {
 TEST_F(WithBridge, AFailedFifteenthReadingIsAskedAgainBeforeTheFit) {
   OnceRenderer once(seen);
   s.runtime().SetRenderer(&once);
-  once.When(21, 29, NextDirection(15), [this] {
-    bridge.faults().Add(sim::InBandFault(lib::CODE_OUT_OF_RANGE, 3, "B"));
-  });
+  once.When(21, 29, NextDirection(15),
+            [this] { bridge.faults().Add(sim::InBandFault(lib::CODE_OUT_OF_RANGE, 3, "B")); });
   AtMain(F(1));
   PlaceDirections({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 15});
   s.keys().When(17, 53, "Std. error :", CtrlQ());
   EXPECT_EQ(RunManvi(), 0);
   EXPECT_EQ(BulkCommands(), 16);
   EXPECT_TRUE(seen.Saw("** OUT OF RANGE  "));
+}
+
+TEST_F(WithBridge, AFailedRepetitionKeepsTheEarlierReading) {
+  OnceRenderer once(seen);
+  s.runtime().SetRenderer(&once);
+  once.When(22, 22, "Direction to be repeated ",
+            [this] { bridge.faults().Add(sim::InBandFault(lib::CODE_OUT_OF_RANGE, 3, "B")); });
+  AtMain(F(1));
+  PlaceDirections(AllDirections());
+  s.keys().When(17, 53, "Std. error :", F(2));
+  s.keys().When(22, 22, "Direction to be repeated ? ", "3\r");
+  s.keys().At(1000.0, CtrlQ());
+  EXPECT_EQ(RunManvi(), 0);
+  EXPECT_EQ(BulkCommands(), 16);
+  EXPECT_TRUE(seen.Saw("** OUT OF RANGE  "));
+  EXPECT_NEAR(program.readings(3), bridge.bench().specimen.k11, 2e-7);
+  EXPECT_LT(program.fit.s_percent, 1.0f);
+  EXPECT_SCREEN_ROW(s.screen(), 11, 4, lib::FormatEngineering(program.readings(3), 4));
 }
 
 TEST_F(WithBridge, ASpinReplyIsNotFatalAndLeadsToAux) {

@@ -23,7 +23,8 @@ double QuadraticForm(const Tensor6& k, const std::array<float, 3>& u) {
 
 DirectionReadings ReadingsOf(const Tensor6& k) {
   DirectionReadings y;
-  for (int d = 1; d <= DIRECTION_COUNT; ++d) y(d) = static_cast<float>(QuadraticForm(k, DirectionVector(d)));
+  for (int d = 1; d <= DIRECTION_COUNT; ++d)
+    y(d) = static_cast<float>(QuadraticForm(k, DirectionVector(d)));
   return y;
 }
 

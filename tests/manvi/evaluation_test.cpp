@@ -12,7 +12,7 @@ namespace {
 
 const Tensor6 SPECIMEN{3.30e-4, 3.00e-4, 2.70e-4, 6.0e-6, -3.0e-6, 2.0e-6};
 constexpr float HOLDER = -8.0e-6f;
-const double NOISE[15] = {1.1e-6, -0.4e-6, 0.9e-6, -1.3e-6, 0.2e-6, 0.6e-6, -0.8e-6, 1.5e-6,
+const double NOISE[15] = {1.1e-6,  -0.4e-6, 0.9e-6, -1.3e-6, 0.2e-6, 0.6e-6, -0.8e-6, 1.5e-6,
                           -0.1e-6, -1.0e-6, 0.7e-6, -0.6e-6, 0.3e-6, 1.2e-6, -0.9e-6};
 
 class Evaluation : public ManviScenario {
@@ -81,6 +81,60 @@ TEST_F(Evaluation, ReportAndResultFilesCarryTheStaticFit) {
   EXPECT_NEAR(norming, true_mean * 1e6, 1.0);
   EXPECT_NEAR(k11, SPECIMEN[0] / true_mean, 0.01);
   EXPECT_EQ(ran.substr(64 + 44, 2), "00");
+}
+
+// A result file as the spinning-specimen program leaves it: header and one record.
+std::string ArvikResultFile() {
+  std::string header(64, '\0');
+  const int16_t next = 3;
+  std::memcpy(header.data(), &next, 2);
+  header.replace(2, 16, "QUARRY          ");
+  header.replace(2 + 46, 12, " 12 0  12 0 ");
+  std::string record(64, '\0');
+  record.replace(0, 12, "ARVIK1      ");
+  const float values[8] = {300, 301, 1.1f, 1.0f, 0.9f, 0.01f, 0.02f, 0.03f};
+  std::memcpy(record.data() + 12, values, sizeof values);
+  record.replace(44, 2, "00");
+  record.replace(54, 2, "00");
+  return header + record;
+}
+
+TEST_F(Evaluation, AResultFileOfTheSpinningProgramTakesTheRecord) {
+  const std::string arvik_file = ArvikResultFile();
+  WriteBytes("RESULT.RAN", arvik_file);
+  WriteBytes("RESULT.ASC", "an earlier page\r\n\f");
+  MeasureAndEvaluate("s2", true);
+  AtMain(CtrlQ());
+  EXPECT_EQ(RunManvi(), 0);
+  const std::string ran = ReadBytes("RESULT.RAN");
+  ASSERT_EQ(ran.size(), 192u);
+  int16_t next = 0;
+  std::memcpy(&next, ran.data(), 2);
+  EXPECT_EQ(next, 4);
+  EXPECT_EQ(ran.substr(2, 62), arvik_file.substr(2, 62)) << "the header stays";
+  EXPECT_EQ(ran.substr(64, 64), arvik_file.substr(64, 64)) << "the earlier record stays";
+  EXPECT_EQ(ran.substr(128, 12), "S2          ");
+  const std::string asc = ReadBytes("RESULT.ASC");
+  EXPECT_EQ(asc.rfind("an earlier page\r\n\f", 0), 0u);
+  EXPECT_EQ(asc.substr(asc.size() - 3), "\f\r\n");
+}
+
+TEST_F(Evaluation, AnActualVolumeOfZeroLeavesBlanksAndNothingHangs) {
+  WriteSettings({{1, "COMPORT"},
+                 {2.5e-2f, "ETAL"},
+                 {1.04f, "GAIN"},
+                 {-8e-6f, "HOLDER"},
+                 {0, "ACT VOL"},
+                 {-1, "NO BRIDGE"},
+                 {1, "RANGE CONSTANT"}});
+  MeasureAndEvaluate("s3", true);
+  AtMain(CtrlQ());
+  EXPECT_EQ(RunManvi(), 0);
+  const std::string report = ReadBytes("MANVI.TMP");
+  ASSERT_FALSE(report.empty());
+  EXPECT_EQ(report.find("nan"), std::string::npos);
+  EXPECT_EQ(report.find("inf"), std::string::npos);
+  EXPECT_EQ(ReadBytes("RESULT.RAN").size(), 128u);
 }
 
 }  // namespace

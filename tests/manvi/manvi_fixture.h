@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,9 +29,15 @@
 
 namespace manvi_test {
 
-inline platform::Key F(int n) { return platform::Key::Function(n); }
-inline platform::Key CtrlQ() { return platform::Key::Char(platform::CHAR_CTRL_Q); }
-inline platform::Key Esc() { return platform::Key::Char(platform::CHAR_ESC); }
+inline platform::Key F(int n) {
+  return platform::Key::Function(n);
+}
+inline platform::Key CtrlQ() {
+  return platform::Key::Char(platform::CHAR_CTRL_Q);
+}
+inline platform::Key Esc() {
+  return platform::Key::Char(platform::CHAR_ESC);
+}
 
 struct Item {
   float value;
@@ -38,8 +46,8 @@ struct Item {
 
 // MANVI.SAV of the laboratory, calibrated for the simulated bridge's default gain.
 inline std::vector<Item> ManviSettingsItems(float no_bridge_flag = 0) {
-  return {{1, "COMPORT"},  {2.5e-2f, "ETAL"},          {1.04f, "GAIN"},
-          {-8.0e-6f, "HOLDER"}, {10, "ACT VOL"}, {no_bridge_flag, "NO BRIDGE"},
+  return {{1, "COMPORT"},       {2.5e-2f, "ETAL"}, {1.04f, "GAIN"},
+          {-8.0e-6f, "HOLDER"}, {10, "ACT VOL"},   {no_bridge_flag, "NO BRIDGE"},
           {1, "RANGE CONSTANT"}};
 }
 
@@ -65,7 +73,8 @@ inline void WritePafa(float p5 = 0) {
   for (float p : {12.0f, 0.0f, 12.0f, 0.0f, p5}) bytes += lib::FormatPafaWhole(p);
   bytes += lib::FormatPafaVolume(10);
   bytes += lib::PAFA_MARKER;
-  for (float n : {9.0f, 13.0f, 4.0f, 2.0f, 0.0f, 0.0f, 0.0f, 0.0f}) bytes += lib::FormatPafaWhole(n);
+  for (float n : {9.0f, 13.0f, 4.0f, 2.0f, 0.0f, 0.0f, 0.0f, 0.0f})
+    bytes += lib::FormatPafaWhole(n);
   bytes += lib::PAFA_MARKER;
   for (const char* name : {"L", "F", "P", "Pj", "0", "0", "0", "0"})
     bytes += lib::FormatPafaName(name);
@@ -96,6 +105,52 @@ inline int RowWith(const platform::Screen& screen, std::string_view text) {
     if (screen.RowText(screen.ShownPage(), row).find(text) != std::string::npos) return row;
   return 0;
 }
+
+// Remembers every text the program showed on any row.
+class SeenRenderer : public platform::Renderer {
+ public:
+  explicit SeenRenderer(platform::Renderer& inner) : inner_(inner) {}
+  void Render(const platform::Screen& screen) override {
+    if (screen.Version() != version_) {
+      version_ = screen.Version();
+      for (int row = 1; row <= platform::SCREEN_ROWS; ++row) rows_.insert(screen.RowText(1, row));
+    }
+    inner_.Render(screen);
+  }
+  bool Saw(const std::string& text) const {
+    for (const auto& row : rows_)
+      if (row.find(text) != std::string::npos) return true;
+    return false;
+  }
+
+ private:
+  platform::Renderer& inner_;
+  std::set<std::string> rows_;
+  uint64_t version_ = ~0ull;
+};
+
+// Runs `action` once, when the screen first shows `text` at (row, col).
+class OnceRenderer : public platform::Renderer {
+ public:
+  OnceRenderer(platform::Renderer& inner) : inner_(inner) {}
+  void When(int row, int col, std::string text, std::function<void()> action) {
+    row_ = row, col_ = col, text_ = std::move(text), action_ = std::move(action);
+  }
+  void Render(const platform::Screen& screen) override {
+    if (action_ && screen.RowText(1, row_).substr(col_ - 1, text_.size()) == text_) {
+      auto action = std::move(action_);
+      action_ = nullptr;
+      action();
+    }
+    inner_.Render(screen);
+  }
+
+ private:
+  platform::Renderer& inner_;
+  int row_ = 0, col_ = 0;
+  std::string text_;
+  std::function<void()> action_;
+};
 
 class ManviScenario : public ::testing::Test {
  protected:

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "lib/number_format.h"
-#include "platform/number_text.h"
 #include "manvi_fixture.h"
+#include "platform/number_text.h"
 
 namespace manvi_test {
 namespace {
@@ -31,9 +31,12 @@ TEST_F(NoBridge, TypedReadingsFillTheGridAndTheFit) {
   EXPECT_SCREEN_ROW(screen, 4, 17, "DATA MEASURED");
   EXPECT_SCREEN_ROW(screen, 4, 57, "RESIDUALS [%]");
   // Direction 7 at row 9, column 18; direction 15 at row 15, column 32.
-  EXPECT_SCREEN_ROW(screen, 9, 18, lib::FormatEngineering(static_cast<float>(DesignReading(SPECIMEN, 7)), 4));
-  EXPECT_SCREEN_ROW(screen, 15, 32, lib::FormatEngineering(static_cast<float>(DesignReading(SPECIMEN, 15)), 4));
-  EXPECT_SCREEN_ROW(screen, 7, 4, lib::FormatEngineering(static_cast<float>(DesignReading(SPECIMEN, 1)), 4));
+  EXPECT_SCREEN_ROW(screen, 9, 18,
+                    lib::FormatEngineering(static_cast<float>(DesignReading(SPECIMEN, 7)), 4));
+  EXPECT_SCREEN_ROW(screen, 15, 32,
+                    lib::FormatEngineering(static_cast<float>(DesignReading(SPECIMEN, 15)), 4));
+  EXPECT_SCREEN_ROW(screen, 7, 4,
+                    lib::FormatEngineering(static_cast<float>(DesignReading(SPECIMEN, 1)), 4));
   // Readings that follow the design: no residuals (rounding may leave a "-0.00").
   for (int row = 7; row <= 15; row += 2)
     for (int col = 49; col <= 65; col += 8) EXPECT_EQ(Row(row).substr(col - 1 + 4, 4), "0.00");
@@ -83,7 +86,8 @@ TEST_F(NoBridge, F2StepsBackDuringTheSequenceAndRepeatsAfterIt) {
 TEST_F(NoBridge, ACorrectedDirectionRefreshesTheFit) {
   AtMain(F(1));
   TypeReadings(SPECIMEN, HOLDER, {1, 2});
-  s.keys().When(23, 1, "Position  3", NumberText(DesignReading(SPECIMEN, 3) + HOLDER + 2e-5) + "\r");
+  s.keys().When(23, 1, "Position  3",
+                NumberText(DesignReading(SPECIMEN, 3) + HOLDER + 2e-5) + "\r");
   TypeReadings(SPECIMEN, HOLDER, {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
   s.keys().When(17, 53, "Std. error :", F(2));
   s.keys().When(22, 22, "Direction to be repeated ? ", "3\r");
@@ -97,12 +101,13 @@ TEST_F(NoBridge, ACorrectedDirectionRefreshesTheFit) {
 
 TEST_F(NoBridge, TheFitOfNoisyReadingsIsShownBesideTheGrid) {
   AtMain(F(1));
-  const double noise[15] = {1.1e-6, -0.4e-6, 0.9e-6, -1.3e-6, 0.2e-6, 0.6e-6, -0.8e-6, 1.5e-6,
+  const double noise[15] = {1.1e-6,  -0.4e-6, 0.9e-6, -1.3e-6, 0.2e-6, 0.6e-6, -0.8e-6, 1.5e-6,
                             -0.1e-6, -1.0e-6, 0.7e-6, -0.6e-6, 0.3e-6, 1.2e-6, -0.9e-6};
   for (int d = 1; d <= 15; ++d) {
     char prompt[16];
     std::snprintf(prompt, sizeof prompt, "Position %2d", d);
-    s.keys().When(23, 1, prompt, NumberText(DesignReading(SPECIMEN, d) + HOLDER + noise[d - 1]) + "\r");
+    s.keys().When(23, 1, prompt,
+                  NumberText(DesignReading(SPECIMEN, d) + HOLDER + noise[d - 1]) + "\r");
   }
   s.keys().When(17, 53, "Std. error :", CtrlQ());
   EXPECT_EQ(RunManvi(), 0);
@@ -113,7 +118,8 @@ TEST_F(NoBridge, TheFitOfNoisyReadingsIsShownBesideTheGrid) {
                           platform::FormatUsing("#####.##", fit.Residual(n + 5)) +
                           platform::FormatUsing("#####.##", fit.Residual(n + 10)));
   }
-  EXPECT_SCREEN_ROW(s.screen(), 17, 53, "Std. error :" + platform::FormatUsing("#####.##", fit.s_percent));
+  EXPECT_SCREEN_ROW(s.screen(), 17, 53,
+                    "Std. error :" + platform::FormatUsing("#####.##", fit.s_percent));
   const auto& r = program.stats.result;
   EXPECT_SCREEN_ROW(s.screen(), 18, 1,
                     "Anisotropy test   : " + platform::FormatUsing("#####.#", r.f) + "  " +

@@ -94,11 +94,13 @@ TEST(TensorStatistics, TestsAndAnglesFollowTheirFormulasForNoisyReadings) {
     TensorStatistics st = ComputeTensorStatistics(fit, 10.0f, 10.0f);
     const double l1 = st.lambda(1), l2 = st.lambda(2), l3 = st.lambda(3);
     const double s0 = fit.s0, mean = (l1 + l2 + l3) / 3;
-    const double f = 0.4 * ((l1 - mean) * (l1 - mean) + (l2 - mean) * (l2 - mean) +
-                            (l3 - mean) * (l3 - mean)) / (s0 * s0);
+    const double f =
+        0.4 * ((l1 - mean) * (l1 - mean) + (l2 - mean) * (l2 - mean) + (l3 - mean) * (l3 - mean)) /
+        (s0 * s0);
     EXPECT_NEAR(st.result.f, f, 1e-3 * f);
     EXPECT_NEAR(st.result.f12, 0.5 * (l1 - l2) * (l1 - l2) / (s0 * s0), 1e-3 * st.result.f12);
-    EXPECT_NEAR(st.result.f23, 0.5 * (l2 - l3) * (l2 - l3) / (s0 * s0), 1e-3 * st.result.f23 + 1e-6);
+    EXPECT_NEAR(st.result.f23, 0.5 * (l2 - l3) * (l2 - l3) / (s0 * s0),
+                1e-3 * st.result.f23 + 1e-6);
     EXPECT_NEAR(st.result.E(1, 1), std::atan(1.4589 * s0 / (l1 - l2)) * DEG, 1e-3);
     EXPECT_NEAR(st.result.E(1, 2), std::atan(1.4589 * s0 / (l2 - l3)) * DEG, 1e-3);
     EXPECT_NEAR(st.result.E(1, 3), std::atan(1.4589 * s0 / (l1 - l3)) * DEG, 1e-3);

@@ -112,6 +112,19 @@ TEST(LineInputTest, BackspaceFollowsALineThatRanOntoTheNextRowAndScrolled) {
   EXPECT_EQ(s.screen().CursorRow(), 5);
 }
 
+TEST(LineInputTest, BackspaceAfterAPromptThatFilledTheRow) {
+  Scenario s;
+  s.screen().SetViewport(3, 24);
+  s.screen().Locate(10, 74);
+  // "Entry? " ends in column 80: the typed line starts on the next row.
+  s.keys().Type(0, "ab\bc\r");
+  std::string line;
+  s.Run([&](Runtime& rt) { line = InputRawLine(rt, "Entry? "); });
+  EXPECT_EQ(line, "ac");
+  EXPECT_SCREEN_ROW(s.screen(), 10, 74, "Entry? ");
+  EXPECT_SCREEN_ROW(s.screen(), 11, 1, "ac ");
+}
+
 TEST(LineInputTest, RawLineKeepsBlanksAndCommas) {
   Scenario s;
   s.keys().Type(0, "  a, b  \r");

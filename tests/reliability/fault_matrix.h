@@ -1,0 +1,108 @@
+#pragma once
+// The fault matrix: one fault of the simulated bridge at one kind of exchange, and the answer
+// the program must give (its exit code and a text it must have shown), with every file of the
+// laboratory directory left byte for byte as it was.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <ostream>
+#include <set>
+#include <string>
+
+#include "platform/runtime.h"
+#include "platform/screen.h"
+#include "sim/faults.h"
+
+namespace reliability {
+
+enum class Exchange { Greeting, FirmwareDate, StatusCommand, SpinBlock, BulkBlock, Stop };
+
+inline const char* ExchangeName(Exchange e) {
+  switch (e) {
+    case Exchange::Greeting:
+      return "Greeting";
+    case Exchange::FirmwareDate:
+      return "FirmwareDate";
+    case Exchange::StatusCommand:
+      return "StatusCommand";
+    case Exchange::SpinBlock:
+      return "SpinBlock";
+    case Exchange::BulkBlock:
+      return "BulkBlock";
+    case Exchange::Stop:
+      return "Stop";
+  }
+  return "?";
+}
+
+struct FaultCase {
+  const char* name;  // the fault, for the test's name
+  Exchange exchange;
+  sim::Fault fault;
+  int exit_code;          // 1: a fatal screen ended the program; 0: it went on until Ctrl+Q
+  const char* shown;      // a text the program must have shown on some row
+  bool measured = false;  // the measurement of the exchange (or after the stop) was taken
+};
+
+inline std::string CaseName(const ::testing::TestParamInfo<FaultCase>& info) {
+  return std::string(ExchangeName(info.param.exchange)) + "_" + info.param.name;
+}
+
+inline std::ostream& operator<<(std::ostream& out, const FaultCase& c) {
+  return out << ExchangeName(c.exchange) << "/" << c.name;
+}
+
+// Remembers every row the program showed, whatever came later.
+class SeenRenderer : public platform::Renderer {
+ public:
+  explicit SeenRenderer(platform::Renderer* inner) : inner_(inner) {}
+  void Render(const platform::Screen& screen) override {
+    if (screen.Version() != version_) {
+      version_ = screen.Version();
+      for (int row = 1; row <= platform::SCREEN_ROWS; ++row)
+        rows_.insert(screen.RowText(screen.ShownPage(), row));
+    }
+    if (inner_) inner_->Render(screen);
+  }
+  bool Saw(std::string_view text) const {
+    for (const auto& row : rows_)
+      if (row.find(text) != std::string::npos) return true;
+    return false;
+  }
+
+ private:
+  platform::Renderer* inner_;
+  std::set<std::string> rows_;
+  uint64_t version_ = ~0ull;
+};
+
+// Every file of a directory with its bytes.
+inline std::map<std::string, std::string> Snapshot(const std::filesystem::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[entry.path().filename().string()] =
+        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return files;
+}
+
+inline sim::Fault FaultOn(sim::FaultKind kind, std::string command, double delay_s = 0,
+                          int length = 0, int position = 1) {
+  sim::Fault fault = sim::MakeFault(kind, std::move(command));
+  fault.delay_s = delay_s;
+  fault.length = length;
+  fault.position = position;
+  return fault;
+}
+
+inline sim::Fault CodeOn(int16_t code, int position, std::string command) {
+  return sim::InBandFault(code, position, std::move(command));
+}
+
+}  // namespace reliability
