@@ -18,11 +18,9 @@
 
 namespace arvik {
 
-namespace {
-
 // A character damaged on the line outside a reply line (inside a sample block or while
 // draining): the exchange cannot be trusted any more.
-[[noreturn]] void ReceiveErrorScreen(Shell& shell, const std::string& what) {
+void ShowReceiveError(Shell& shell, const std::string& what) {
   auto& screen = shell.screen;
   screen.PrintLine();
   screen.PrintLine();
@@ -40,8 +38,6 @@ namespace {
   shell.exit_code = 1;
   ExitProgram(shell);
 }
-
-}  // namespace
 
 void RunScreens(Shell& shell, int first) {
   int target = first;
@@ -66,7 +62,7 @@ void RunScreens(Shell& shell, int first) {
       recovery = abandon.recovery;
     } catch (const platform::SerialReceiveError& e) {
       try {
-        ReceiveErrorScreen(shell, e.what());
+        ShowReceiveError(shell, e.what());
       } catch (const platform::SwitchScreen& to) {
         target = to.target;
       }

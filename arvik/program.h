@@ -1,6 +1,8 @@
 #pragma once
 // The screen dispatcher and ARVIK's table of screens.
 
+#include <string>
+
 namespace arvik {
 
 class Shell;
@@ -10,5 +12,8 @@ class Shell;
 [[noreturn]] void RunScreens(Shell& shell, int first);
 // ARVIK's screens and recoveries.
 void RegisterArvikScreens(Shell& shell);
+// The fatal screen of a character damaged on the line outside a reply line; one key, then the
+// program's exit.
+[[noreturn]] void ShowReceiveError(Shell& shell, const std::string& what);
 
 }  // namespace arvik

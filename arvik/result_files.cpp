@@ -124,6 +124,8 @@ void ResultFiles::Select(platform::Runtime& rt, const EvaluationHooks& hooks,
   } else {
     screen.PrintLine("Both associated files are empty");
     header_.SetParams(p(1), p(2), p(3), p(4));
+    // A header read from an earlier pair may have left bytes there.
+    header_.ClearUnused();
   }
   selected_ = true;
 }

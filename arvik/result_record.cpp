@@ -73,6 +73,10 @@ void ResultHeader::SetParams(float p1, float p2, float p3, float p4) {
   SetLocality(block);
 }
 
+void ResultHeader::ClearUnused() {
+  std::fill(bytes_.begin() + HEADER_LOCALITY_OFFSET + LOCALITY_BLOCK_LEN, bytes_.end(), '\0');
+}
+
 std::string ParamText(float p) {
   // The default number text: the standard one without its trailing blank.
   std::string text = platform::StandardNumberText(p);

@@ -34,6 +34,8 @@ class ResultHeader {
   // Writes the four parameter texts from P1-P4 (the default number text of each, cut or padded
   // to 3 characters).
   void SetParams(float p1, float p2, float p3, float p4);
+  // The four bytes behind the locality block: zero in a header this program creates.
+  void ClearUnused();
 
   std::string Bytes() const { return std::string(bytes_.begin(), bytes_.end()); }
 

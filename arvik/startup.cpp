@@ -135,6 +135,13 @@ void RunProgram(Shell& shell) {
   } catch (const platform::SwitchScreen& to) {
     // The service chord is live from the start-up on.
     first = to.target;
+  } catch (const platform::SerialReceiveError& e) {
+    // A damaged character already waiting when the greeting's drain starts.
+    try {
+      ShowReceiveError(shell, e.what());
+    } catch (const platform::SwitchScreen& to) {
+      first = to.target;
+    }
   }
   RunScreens(shell, first);
 }

@@ -16,6 +16,7 @@ constexpr std::array TARGETS{
     Target{"manvi_link", FuzzManviLink},
     Target{"geological_file", FuzzGeologicalFile},
     Target{"result_file", FuzzResultFile},
+    Target{"text_viewer", FuzzTextViewer},
 };
 
 }  // namespace

@@ -30,5 +30,6 @@ int FuzzArvikLink(const uint8_t* data, std::size_t size);
 int FuzzManviLink(const uint8_t* data, std::size_t size);
 int FuzzGeologicalFile(const uint8_t* data, std::size_t size);
 int FuzzResultFile(const uint8_t* data, std::size_t size);
+int FuzzTextViewer(const uint8_t* data, std::size_t size);
 
 }  // namespace fuzz

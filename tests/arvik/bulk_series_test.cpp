@@ -88,6 +88,25 @@ TEST_F(BulkSeriesTest, DeclinedPrintoutLeavesACompleteList) {
   for (const std::string& c : bridge.Commands()) EXPECT_NE(c, "B");
 }
 
+TEST_F(BulkSeriesTest, KillKeepsTheLinesWrittenSoFar) {
+  AuxKey(1);
+  s.keys().When(6, 1, "New measurement of holder  [Y/N] ? ", "n");
+  s.keys().When(13, 21, "  1", "rock-1\r");
+  s.keys().When(14, 21, "  2", F(9));
+  AtAux(CtrlQ());
+  EXPECT_EQ(RunArvik(), 0);
+  const std::string list = FileBytes("BULK.TMP");
+  ASSERT_EQ(list.size(), arvik::BulkListHeader().size() + 55) << list;
+  EXPECT_EQ(list.substr(arvik::BulkListHeader().size(), 36),
+            std::string(20, ' ') + "  1" + std::string(7, ' ') + "ROCK-1");
+  // The bridge stopped, automatic range, the belt, and AUX drawn afresh.
+  const std::string commands = CommandsFrom(0);
+  EXPECT_EQ(commands.substr(commands.size() - 5), "S R u") << commands;
+  const Frame& aux = LastFrameWith(25, 1, "1 Bulk ");
+  EXPECT_TRUE(aux.Shows(13, 1, std::string(80, ' ')));
+  EXPECT_TRUE(aux.Shows(1, 31, "AUX "));
+}
+
 TEST_F(BulkSeriesTest, UnwritableListLetsTheSeriesGoOn) {
   std::filesystem::create_directory(dir.path() / "BULK.TMP");
   AuxKey(1);

@@ -6,6 +6,7 @@
 
 #include "arvik/settings.h"
 #include "platform/number_text.h"
+#include "sim/faults.h"
 #include "tests/arvik/aux_fixture.h"
 
 namespace arvik_test {
@@ -166,6 +167,40 @@ TEST_F(CalibrationTest, KillDuringTheMeasurementRestoresTheSettings) {
   const Frame& aux = LastFrameWith(25, 1, "1 Bulk ");
   EXPECT_TRUE(aux.Shows(5, 1, std::string(80, ' ')));
   EXPECT_TRUE(aux.Shows(1, 42, "            "));
+}
+
+// The standard in the coil for every reading; the `failing`-th spin block is cut off by an
+// instrument error.
+class StandardWithFailingSpin : public sim::BenchPolicy {
+ public:
+  StandardWithFailingSpin(sim::Bridge& bridge, int failing) : bridge_(bridge), failing_(failing) {}
+  void BeforeMeasurement(sim::Bench& bench, char command) override {
+    bench.LoadStandard();
+    if (command == 'A' && ++spins_ == failing_)
+      bridge_.faults().Add(sim::InBandFault(-32555, 40, "A"));
+  }
+
+ private:
+  sim::Bridge& bridge_;
+  int failing_;
+  int spins_ = 0;
+};
+
+// A spin block that fails leaves no terms of an earlier measurement behind: the second
+// calibration, whose spin block breaks off, is refused and writes nothing.
+TEST_F(CalibrationTest, FailedSpinBlockIsNotJudgedWithEarlierTerms) {
+  StandardWithFailingSpin bench(bridge, 2);
+  bridge.SetPolicy(&bench);
+  AuxKey(3);
+  s.keys().When(18, 1, "--> Press <CR> to save calibration data", Enter());
+  AtAux(3);
+  s.keys().When(22, 1, "--> Press <ESC> key to abort calibration", Esc());
+  AtAux(CtrlQ());
+  std::string after_first;
+  EXPECT_EQ(RunArvik(), 0);
+  const Frame& refused = LastFrameWith(22, 1, "--> Press <ESC>");
+  EXPECT_TRUE(refused.Shows(11, 23, " 0.000E+00     0.000E+00")) << refused.Row(11);
+  EXPECT_EQ(CommandsFrom(0).find("R 4 B A R"), CommandsFrom(0).rfind("R 4 B A R"));
 }
 
 sim::BridgeConfig WithPhase(double phase_deg) {

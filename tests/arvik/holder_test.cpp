@@ -46,6 +46,16 @@ TEST_F(HolderTest, AcceptedMeansSavedAfterEnter) {
   EXPECT_NE(commands.find("B B B d h A A A i i"), std::string::npos) << commands;
 }
 
+// The window of the holder's mean includes its bounds.
+TEST(HolderWindow, BoundsAccepted) {
+  struct Case {
+    float holder;
+    bool accepted;
+  } cases[] = {{-20e-6f, true}, {5e-6f, true},    {0, true},
+               {-20.01e-6f, false}, {5.01e-6f, false}};
+  for (const Case& c : cases) EXPECT_EQ(arvik::HolderBulkAccepted(c.holder), c.accepted) << c.holder;
+}
+
 class SuspiciousHolder : public HolderTest, public ::testing::WithParamInterface<char> {};
 
 TEST_P(SuspiciousHolder, WarningAndTheYesNoQuestion) {

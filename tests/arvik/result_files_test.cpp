@@ -245,6 +245,37 @@ TEST_F(ResultFilesDialog, ReopenedPairCountsItsRecordsAndAppendsBehindThem) {
   EXPECT_EQ(Int16At(ran, 0), 4);
 }
 
+// A new pair chosen after an existing one: its header keeps the locality block read before, but
+// the bytes behind it are zero, whatever the earlier file held there.
+TEST_F(ResultFilesDialog, NewPairAfterAnExistingOneGetsZeroUnusedBytes) {
+  ResultHeader h;
+  h.SetParams(6, 0, 6, 0);
+  h.SetNextRecord(2);
+  std::string old = h.Bytes();
+  old.replace(2, 5, "Hill ");
+  old.replace(60, 4, "ABCD");
+  WriteBytes(dir.path() / "OLD.RAN", old);
+  s.keys().Type(0.5, dir.path().string() + "\r").Type(0.5, "old\r");
+  s.keys().Type(0.5, dir.path().string() + "\r").Type(0.5, "new\r");
+  code = s.Run([&](platform::Runtime& rt) {
+    rt.screen().SetViewport(3, 24);
+    const ResultFilesSetting setting{Params(6, 0, 6, 0), "/lab/start", "Press any key"};
+    files.Select(rt, WithDefaultHooks({}, rt), setting);
+    files.Deselect();
+    files.Select(rt, WithDefaultHooks({}, rt), setting);
+  });
+  ASSERT_EQ(code, 0);
+  SpecimenOrientation o;
+  o.ClearOrientation();
+  o.name = "S1";
+  EXPECT_EQ(files.AppendResultRecord(MakeResultRecord(o, 1e-4f, 1e-4f, {})), "");
+  const std::string ran = FileBytes(dir.path() / "NEW.RAN");
+  ASSERT_EQ(ran.size(), 128u);
+  EXPECT_EQ(ran.substr(2, 5), "Hill ");
+  EXPECT_EQ(ran.substr(60, 4), std::string(4, '\0'));
+  EXPECT_EQ(FileBytes(dir.path() / "OLD.RAN"), old);
+}
+
 TEST_F(ResultFilesDialog, ParameterMismatchEndsTheProgramWithoutWriting) {
   ResultHeader h;
   h.SetParams(6, 0, 6, 90);

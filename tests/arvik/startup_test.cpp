@@ -146,6 +146,15 @@ TEST_F(StartupTest, UnexpectedGreetingIsShown) {
   EXPECT_SCREEN_ROW(s.screen(), 4, 1, "F A T A L   E R R O R ");
 }
 
+TEST_F(StartupTest, DamagedByteWaitingBeforeTheGreetingEndsWithAScreen) {
+  port->Send("xx", 1.0, true);  // line noise while the bridge was switched on
+  s.keys().At(100, platform::Key::Char(13));
+  EXPECT_EQ(RunArvik(), 1);
+  EXPECT_TRUE(s.EndedByProgramEnd());
+  EXPECT_GT(RowWith(s.screen(), "Receive error"), 0) << s.Dump();
+  EXPECT_GT(RowWith(s.screen(), "Press any key to abort program"), 0);
+}
+
 TEST_F(StartupTest, ServiceChordDuringTheBannerOpensServ) {
   s.keys().At(1.0, platform::Key::Service());
   s.keys().When(1, 31, "SERV", CtrlQ());

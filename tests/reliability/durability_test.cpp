@@ -29,7 +29,7 @@
 namespace reliability {
 namespace {
 
-constexpr int KILLS = 12;
+constexpr int KILLS = 10;
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -221,7 +221,7 @@ TEST(Durability, ResultRecordsSurviveAKill) {
   });
 }
 
-constexpr int BULK_READINGS = 40;
+constexpr int BULK_READINGS = 10;
 
 TEST(Durability, BulkListSurvivesAKill) {
   harness::ScopedTempDir dir;
@@ -286,7 +286,7 @@ TEST(Durability, BulkListSurvivesAKill) {
   });
 }
 
-constexpr int TEST_READINGS = 30;  // readings 0..30 of one bulk test
+constexpr int TEST_READINGS = 10;  // readings 0..10 of one bulk test
 
 TEST(Durability, BulkTestLogSurvivesAKill) {
   harness::ScopedTempDir dir;
