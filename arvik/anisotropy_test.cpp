@@ -62,7 +62,7 @@ void RunAnisotropyTest(Shell& shell) {
     const int row = screen.CursorRow(), col = screen.CursorCol();
     screen.SetViewport(23, 23);
     screen.Locate(row, col);
-    shell.spin.range = 0;
+    shell.spin = SpinResult{};
     shell.link.SendCommand("A");
     screen.SetViewport(VIEW_TOP, VIEW_BOTTOM);
     screen.Locate(row, col);

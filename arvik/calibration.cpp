@@ -183,7 +183,8 @@ void RunCalibration(Shell& shell) {
   screen.Print(lib::FormatEngineering(raw.bulk, 4));
   Colour(shell, true);
 
-  shell.spin.range = 0;
+  // A block that breaks off leaves zeros, not the terms of an earlier measurement.
+  shell.spin = SpinResult{};
   shell.link.SendCommand("A");
   raw.cos = shell.spin.mc;
   raw.sin = shell.spin.ms;
@@ -209,7 +210,11 @@ void RunCalibration(Shell& shell) {
     out.Write(ITEM_GAINB, r.bulk_gain);
     out.Write(ITEM_GAINA, r.gain_a);
     out.Write(ITEM_DELTA, r.delta * DegreesPerRadian());
-    out.ReportFailure();
+    if (!out.ok()) {
+      // The work area is cleared right after: the message stays long enough to be read.
+      out.ReportFailure();
+      platform::Pause(shell.rt, 3.0);
+    }
   } else {
     shell.rt.Beep();
     screen.Color(7 + BLINK, 0);

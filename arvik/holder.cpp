@@ -92,7 +92,7 @@ void MeasureHolder(Shell& shell) {
   shell.link.SendCommand("h");
   float sum_c = 0, sum_s = 0, squares_c = 0, squares_s = 0;
   for (int i = 1; i <= 3; ++i) {
-    shell.spin.range = 0;
+    shell.spin = SpinResult{};
     shell.link.SendCommand("A");
     const float c = shell.spin.mc, sn = shell.spin.ms;
     At(shell, 7 + i, 42, Eng(c, 2));

@@ -185,6 +185,10 @@ void ShowMainHelp(Shell& shell) {
 }
 
 void OnServiceKey(Shell& shell) {
+  // The chord may come while the banner's palette or a view on page 2 is showing.
+  shell.screen.SetPages(1, 1);
+  shell.screen.ResetPalette();
+  shell.screen.Color(7, 0);
   ClearWorkArea(shell);
   throw platform::SwitchScreen{SERVICE_SCREEN};
 }

@@ -117,6 +117,12 @@ const std::string& WorkDirectory() {
   return dir;
 }
 
+void ClearWorkDirectory() {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(WorkDirectory(), ec))
+    std::filesystem::remove_all(entry.path(), ec);
+}
+
 void WriteFile(const std::string& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

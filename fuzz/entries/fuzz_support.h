@@ -120,6 +120,8 @@ void DumpIfAsked(FuzzRun& run, std::string_view note);
 
 // A folder of this process for the files the entries read and write (made on first use).
 const std::string& WorkDirectory();
+// Removes every file the runs before left in it.
+void ClearWorkDirectory();
 // Writes `bytes` as the whole file `path`.
 void WriteFile(const std::string& path, std::string_view bytes);
 std::string ReadFile(const std::string& path);

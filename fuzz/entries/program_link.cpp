@@ -86,6 +86,8 @@ enum class Program { Arvik, Manvi };
 int RunProgram(Program which, const uint8_t* data, std::size_t size) {
   static const bool in_work_directory = chdir(WorkDirectory().c_str()) == 0;
   Check(in_work_directory, "cannot enter the work directory");
+  // Result files, lists and logs of an earlier input must not change this run.
+  ClearWorkDirectory();
 
   FuzzInput in(data, size);
   const uint8_t flags = in.Byte();

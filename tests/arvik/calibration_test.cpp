@@ -194,13 +194,13 @@ TEST_F(CalibrationTest, FailedSpinBlockIsNotJudgedWithEarlierTerms) {
   AuxKey(3);
   s.keys().When(18, 1, "--> Press <CR> to save calibration data", Enter());
   AtAux(3);
-  s.keys().When(22, 1, "--> Press <ESC> key to abort calibration", Esc());
+  // The spin gain that no signal gives is too wide for its field and takes one more row.
+  s.keys().When(23, 1, "--> Press <ESC> key to abort calibration", Esc());
   AtAux(CtrlQ());
-  std::string after_first;
   EXPECT_EQ(RunArvik(), 0);
-  const Frame& refused = LastFrameWith(22, 1, "--> Press <ESC>");
+  const Frame& refused = LastFrameWith(23, 1, "--> Press <ESC>");
   EXPECT_TRUE(refused.Shows(11, 23, " 0.000E+00     0.000E+00")) << refused.Row(11);
-  EXPECT_EQ(CommandsFrom(0).find("R 4 B A R"), CommandsFrom(0).rfind("R 4 B A R"));
+  EXPECT_TRUE(refused.Blinks(13, 66)) << refused.Row(13);
 }
 
 sim::BridgeConfig WithPhase(double phase_deg) {

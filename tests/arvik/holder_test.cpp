@@ -51,9 +51,9 @@ TEST(HolderWindow, BoundsAccepted) {
   struct Case {
     float holder;
     bool accepted;
-  } cases[] = {{-20e-6f, true}, {5e-6f, true},    {0, true},
-               {-20.01e-6f, false}, {5.01e-6f, false}};
-  for (const Case& c : cases) EXPECT_EQ(arvik::HolderBulkAccepted(c.holder), c.accepted) << c.holder;
+  } cases[] = {{-20e-6f, true}, {5e-6f, true}, {0, true}, {-20.01e-6f, false}, {5.01e-6f, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(arvik::HolderBulkAccepted(c.holder), c.accepted) << c.holder;
 }
 
 class SuspiciousHolder : public HolderTest, public ::testing::WithParamInterface<char> {};

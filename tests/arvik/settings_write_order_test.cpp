@@ -2,12 +2,13 @@
 // written again with the bytes it already had leaves no trace in the file, and the order of
 // three writes cannot be read from the file at all; so this test binary takes over the
 // positioned writes through which every settings record goes (each is handed on to the kernel
-// unchanged) and notes, while a test listens, which record of which file each one was.
+// unchanged) and notes, while a test listens, which record of which file each one was. A test
+// can also have the records of one file refused, as a full disk would refuse them.
 
+#include <errno.h>
+#include <gtest/gtest.h>
 #include <sys/syscall.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ struct RecordWrite {
 struct WriteLog {
   bool listening = false;
   std::vector<RecordWrite> writes;
+  std::string failing_file;  // records of this file are refused as by a full disk
 };
 
 WriteLog& Log() {
@@ -47,8 +49,14 @@ std::string BaseNameOf(int fd) {
 extern "C" ssize_t pwrite(int fd, const void* buf, size_t count, off_t offset) {
   WriteLog& log = Log();
   constexpr long LEN = lib::SETTINGS_RECORD_LEN;
-  if (log.listening && static_cast<long>(count) == LEN && offset % LEN == 0)
-    log.writes.push_back({BaseNameOf(fd), static_cast<long>(offset / LEN) + 1});
+  if (log.listening && static_cast<long>(count) == LEN && offset % LEN == 0) {
+    const std::string file = BaseNameOf(fd);
+    log.writes.push_back({file, static_cast<long>(offset / LEN) + 1});
+    if (file == log.failing_file) {
+      errno = ENOSPC;
+      return -1;
+    }
+  }
   return static_cast<ssize_t>(::syscall(SYS_pwrite64, fd, buf, count, offset));
 }
 
@@ -59,9 +67,10 @@ class SettingsWriteOrder : public AuxScenario {
  protected:
   void TearDown() override { Log() = {}; }
   // Runs ARVIK and returns the records written to ARVIK.SAV meanwhile, in order.
-  std::vector<long> RunAndRecordWrites() {
+  std::vector<long> RunAndRecordWrites(const std::string& failing_file = {}) {
     Log() = {};
     Log().listening = true;
+    Log().failing_file = failing_file;
     EXPECT_EQ(RunArvik(), 0);
     Log().listening = false;
     std::vector<long> records;
@@ -123,6 +132,24 @@ TEST_F(SettingsWriteOrder, HolderOfTheBulkSeriesSavedInTheSameOrder) {
   s.keys().When(15, 1, "Output on printer [Y/N] ? ", "n");
   AtAux(CtrlQ());
   EXPECT_EQ(RunAndRecordWrites(), (Records{7, 8, 9}));
+}
+
+// Settings that cannot be written are said to be unsaved, long enough to be read, and memory
+// keeps what the file holds.
+TEST_F(SettingsWriteOrder, UnwritableCalibrationIsReportedNotTakenForSaved) {
+  const std::string before = FileBytes("ARVIK.SAV");
+  AuxKey(3);
+  s.keys().When(18, 1, "--> Press <CR> to save calibration data", Enter());
+  AtAux(CtrlQ());
+  EXPECT_EQ(RunAndRecordWrites("ARVIK.SAV"), (Records{3, 5, 6}));
+  EXPECT_EQ(FileBytes("ARVIK.SAV"), before);
+  const Frame& told =
+      FirstFrameWith(19, 1, "ARVIK.SAV cannot be written, the values are not saved");
+  const Frame& next =
+      FrameWhere([&](const Frame& f) { return &f > &told && !f.Shows(19, 1, "ARVIK.SAV cannot"); },
+                 "after the message");
+  EXPECT_GE(next.t - told.t, 2.9);
+  EXPECT_FLOAT_EQ(shell.common.bulk_gain, 1.04f);
 }
 
 }  // namespace
