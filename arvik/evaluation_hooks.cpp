@@ -3,17 +3,12 @@
 #include <string>
 
 #include "arvik/text_viewer.h"
+#include "link/alarm.h"
 #include "platform/outcomes.h"
 
 namespace arvik {
 
-void SoundAlarmOn(platform::Runtime& rt) {
-  rt.Beep();
-  platform::Pause(rt, 1.0);
-  rt.Beep();
-  platform::Pause(rt, 1.0);
-  rt.Beep();
-}
+void SoundAlarmOn(platform::Runtime& rt) { bridge_link::SoundAlarm(rt); }
 
 void ClearSoftKeysOn(platform::Runtime& rt) {
   for (int k = 1; k <= 10; ++k) {

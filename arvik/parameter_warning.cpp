@@ -22,6 +22,8 @@ void ShowParameterWarning(platform::Runtime& rt, const EvaluationHooks& hooks,
     screen.PrintLine();
   }
   screen.Print(abort_prompt);
+  // The prompt's key ends the program: F7 and F9 of the input screen may not take it.
+  for (int k = 1; k <= 10; ++k) rt.events().SetState(k, platform::KeyState::Disabled);
   platform::WaitKey(rt);
   hooks.exit_program();
   throw platform::ProgramEnd{1};  // exit_program does not return

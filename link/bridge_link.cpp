@@ -14,6 +14,9 @@ namespace bridge_link {
 namespace {
 // Idle slightly past a deadline so that the next elapsed-time test sees it passed.
 constexpr double DEADLINE_MARGIN_S = 0.01;
+
+constexpr std::string_view FATAL_HEADLINE = "F A T A L   E R R O R ";
+constexpr std::string_view ABORT_PROMPT = "Press any key to abort program ";
 }  // namespace
 
 std::string PrintableReceived(std::string_view received) {
@@ -106,14 +109,8 @@ void BridgeLink::CheckBridgeLink(char port_digit) {
   screen.PrintLine(PrintableReceived(text));
   screen.Color(7, 0);
   screen.PrintLine();
-  screen.PrintLine("F A T A L   E R R O R ");
-  SoundAlarm(rt_);
-  platform::Pause(rt_, 1.0);
-  if (hooks_.close_all_files) hooks_.close_all_files();
-  screen.PrintLine();
-  screen.PrintLine("Press any key to abort program ");
-  platform::WaitKey(rt_);
-  Exit();
+  screen.PrintLine(FATAL_HEADLINE);
+  StartFailTail();
 }
 
 void BridgeLink::CheckFirmwareDate(char port_digit) {
@@ -141,13 +138,7 @@ void BridgeLink::CheckFirmwareDate(char port_digit) {
   screen.PrintLine("or contact the manufacture.");
   screen.PrintLine();
   screen.PrintLine(PrintableReceived(reply));
-  SoundAlarm(rt_);
-  platform::Pause(rt_, 1.0);
-  if (hooks_.close_all_files) hooks_.close_all_files();
-  screen.PrintLine();
-  screen.PrintLine("Press any key to abort program ");
-  platform::WaitKey(rt_);
-  Exit();
+  StartFailTail();
 }
 
 ReplyKind BridgeLink::SendCommand(std::string_view command) {
@@ -227,54 +218,46 @@ ReplyKind BridgeLink::ClassifyReply(const std::string& line) {
   return kind;
 }
 
-void BridgeLink::FailNoMessage() {
+void BridgeLink::FailHead(std::string_view headline) {
   auto& screen = rt_.screen();
   screen.PrintLine();
   screen.PrintLine();
-  screen.PrintLine(variant_.no_message_headline);
+  screen.PrintLine(headline);
   screen.PrintLine();
-  screen.PrintLine("No message received");
+}
+
+void BridgeLink::FailNoMessage() {
+  FailHead(variant_.no_message_headline);
+  rt_.screen().PrintLine("No message received");
   FailTail(variant_.no_message_prompt);
 }
 
-void BridgeLink::FailNoTermination(const std::string& received) {
+void BridgeLink::FailReceived(std::string_view what, const std::string& received) {
   auto& screen = rt_.screen();
-  screen.PrintLine();
-  screen.PrintLine();
-  screen.PrintLine("F A T A L   E R R O R ");
-  screen.PrintLine();
-  screen.PrintLine("No termination received");
+  FailHead(FATAL_HEADLINE);
+  screen.PrintLine(what);
   screen.Print(PrintableReceived(received));
   screen.Print("Lenght :");
   screen.PrintNumber(static_cast<double>(received.size()));
   screen.PrintLine();
-  FailTail("Press any key to abort program ");
+  FailTail(ABORT_PROMPT);
+}
+
+void BridgeLink::FailNoTermination(const std::string& received) {
+  FailReceived("No termination received", received);
 }
 
 void BridgeLink::FailLength(const std::string& line) {
-  auto& screen = rt_.screen();
-  screen.PrintLine();
-  screen.PrintLine();
-  screen.PrintLine("F A T A L   E R R O R ");
-  screen.PrintLine();
-  screen.PrintLine("Unexpected lenght of message");
-  screen.Print(PrintableReceived(line));
-  screen.Print("Lenght :");
-  screen.PrintNumber(static_cast<double>(line.size()));
-  screen.PrintLine();
-  FailTail("Press any key to abort program ");
+  FailReceived("Unexpected lenght of message", line);
 }
 
 void BridgeLink::FailUnrecognised(const std::string& reply_text) {
   auto& screen = rt_.screen();
-  screen.PrintLine();
-  screen.PrintLine();
-  screen.PrintLine("F A T A L   E R R O R ");
-  screen.PrintLine();
+  FailHead(FATAL_HEADLINE);
   screen.Color(23, 0);
   screen.PrintLine(PrintableReceived(reply_text));
   screen.Color(7, 0);
-  FailTail("Press any key to abort program ");
+  FailTail(ABORT_PROMPT);
 }
 
 void BridgeLink::FailTail(std::string_view prompt) {
@@ -286,6 +269,17 @@ void BridgeLink::FailTail(std::string_view prompt) {
   screen.PrintLine(prompt);
   // The prompt's key ends the program: no function key may take it as a command meanwhile.
   for (int k = 1; k <= 10; ++k) rt_.events().SetState(k, platform::KeyState::Disabled);
+  platform::WaitKey(rt_);
+  Exit();
+}
+
+void BridgeLink::StartFailTail() {
+  auto& screen = rt_.screen();
+  SoundAlarm(rt_);
+  platform::Pause(rt_, 1.0);
+  if (hooks_.close_all_files) hooks_.close_all_files();
+  screen.PrintLine();
+  screen.PrintLine(ABORT_PROMPT);
   platform::WaitKey(rt_);
   Exit();
 }

@@ -84,7 +84,13 @@ class BridgeLink {
   [[noreturn]] void FailLength(const std::string& line);
   [[noreturn]] void FailUnrecognised(const std::string& reply_text);
   [[noreturn]] void FailRs232(const std::string& received, char port_digit);
+  // Their shared parts: the blank lines and the headline they start with; what went wrong
+  // with the bytes received and their number; the end of a reply's failure screen; the end of
+  // a start-up check's (the alarm, the files closed, one key).
+  void FailHead(std::string_view headline);
+  [[noreturn]] void FailReceived(std::string_view what, const std::string& received);
   [[noreturn]] void FailTail(std::string_view prompt);
+  [[noreturn]] void StartFailTail();
   [[noreturn]] void Exit();
   // Takes one waiting byte; a byte received with an error is dropped. False when none waits.
   bool TakeByte(char& c);

@@ -18,25 +18,34 @@ std::string ThreeTests(float a, float b, float c) {
          arvik::MaskedNumber(TEST_MASK, c);
 }
 
+// `text` at (row, col), then blanks to the end of the row, so that a longer text of an earlier fit
+// (a value too wide for its mask) leaves nothing behind.
+void PrintRow(platform::Screen& screen, int row, int col, const std::string& text) {
+  screen.Locate(row, col);
+  screen.Print(text);
+  const int end = col + static_cast<int>(text.size());
+  if (end <= platform::SCREEN_COLS) {
+    screen.Print(std::string(static_cast<std::size_t>(platform::SCREEN_COLS - end + 1), ' '));
+  }
+  screen.Locate(row + 1, 1);
+}
+
 }  // namespace
 
 void ShowFitResults(platform::Screen& screen, const DirectionFit& fit,
                     const TensorStatistics& stats) {
   for (int n = 1; n <= DIRECTIONS_PER_GROUP; ++n) {
-    screen.Locate(5 + 2 * n, RESIDUAL_COLUMN);
-    screen.Print(arvik::MaskedNumber(RESIDUAL_MASK, fit.Residual(n)) +
+    PrintRow(screen, 5 + 2 * n, RESIDUAL_COLUMN,
+             arvik::MaskedNumber(RESIDUAL_MASK, fit.Residual(n)) +
                  arvik::MaskedNumber(RESIDUAL_MASK, fit.Residual(n + 5)) +
                  arvik::MaskedNumber(RESIDUAL_MASK, fit.Residual(n + 10)));
-    screen.PrintLine();
-    screen.PrintLine();
   }
-  screen.Locate(FIT_ERROR_ROW, 53);
-  screen.PrintLine("Std. error :" + arvik::MaskedNumber(RESIDUAL_MASK, fit.s_percent));
+  PrintRow(screen, FIT_ERROR_ROW, 53,
+           "Std. error :" + arvik::MaskedNumber(RESIDUAL_MASK, fit.s_percent));
   const arvik::EvaluationResult& r = stats.result;
-  screen.Locate(FIT_TESTS_ROW, 1);
-  screen.PrintLine("Anisotropy test   : " + ThreeTests(r.f, r.f12, r.f23));
-  screen.Locate(FIT_ANGLES_ROW, 1);
-  screen.PrintLine("Confidence angles : " + ThreeTests(r.E(1, 1), r.E(1, 2), r.E(1, 3)));
+  PrintRow(screen, FIT_TESTS_ROW, 1, "Anisotropy test   : " + ThreeTests(r.f, r.f12, r.f23));
+  PrintRow(screen, FIT_ANGLES_ROW, 1,
+           "Confidence angles : " + ThreeTests(r.E(1, 1), r.E(1, 2), r.E(1, 3)));
 }
 
 }  // namespace manvi

@@ -50,6 +50,20 @@ int SyncFile(int fd) {
   return 0;
 }
 
+// WriteAll, then the bytes flushed to disk; false with the reason when either fails.
+bool WriteAndSync(int fd, const std::string& path, std::string_view bytes, long offset,
+                  std::string* error) {
+  if (int err = WriteAll(fd, bytes, offset)) {
+    SetError(error, Reason(path, "cannot write", err));
+    return false;
+  }
+  if (int err = SyncFile(fd)) {
+    SetError(error, Reason(path, "cannot flush to disk", err));
+    return false;
+  }
+  return true;
+}
+
 // Reads up to `len` bytes at `offset`, looping over short reads until the end of the file.
 // Returns the bytes read, or nullopt on an error.
 std::optional<std::string> ReadAllAt(int fd, long offset, std::size_t len) {
@@ -164,15 +178,7 @@ bool RecordFile::WriteAt(long offset, std::string_view bytes, std::string* error
     SetError(error, path_ + ": negative file offset");
     return false;
   }
-  if (int err = WriteAll(fd_, bytes, offset)) {
-    SetError(error, Reason(path_, "cannot write", err));
-    return false;
-  }
-  if (int err = SyncFile(fd_)) {
-    SetError(error, Reason(path_, "cannot flush to disk", err));
-    return false;
-  }
-  return true;
+  return WriteAndSync(fd_, path_, bytes, offset, error);
 }
 
 long RecordFile::Size() const {
@@ -215,15 +221,7 @@ bool AppendFile::Write(std::string_view bytes, std::string* error) {
     SetError(error, path_ + ": file is not open");
     return false;
   }
-  if (int err = WriteAll(fd_, bytes, -1)) {
-    SetError(error, Reason(path_, "cannot write", err));
-    return false;
-  }
-  if (int err = SyncFile(fd_)) {
-    SetError(error, Reason(path_, "cannot flush to disk", err));
-    return false;
-  }
-  return true;
+  return WriteAndSync(fd_, path_, bytes, -1, error);
 }
 
 void AppendFile::Close() {

@@ -10,8 +10,15 @@ namespace {
 
 constexpr double TWO_PI = 2 * std::numbers::pi;
 
-bool Overloaded(int counts) {
-  return counts > OVERLOAD_COUNTS || counts < -OVERLOAD_COUNTS;
+// Adds a converted sample's word, or the out-of-range code that ends the block when the
+// converter was overloaded. False when the block has ended.
+bool AddSample(Block& block, double t, int counts) {
+  if (counts > OVERLOAD_COUNTS || counts < -OVERLOAD_COUNTS) {
+    block.words.push_back({t, CODE_OUT_OF_RANGE});
+    return false;
+  }
+  block.words.push_back({t, SampleWord(counts)});
+  return true;
 }
 
 double Psi(int i) {
@@ -58,11 +65,7 @@ Block BuildSpinBlock(const SymmetricTensor& coil, double start, RangeState& rang
       continue;
     }
     const int counts = signal.Convert(reading(i) + signal.Baseline(t) + signal.Noise(), range);
-    if (Overloaded(counts)) {
-      block.words.push_back({t, CODE_OUT_OF_RANGE});
-      return block;
-    }
-    block.words.push_back({t, SampleWord(counts)});
+    if (!AddSample(block, t, counts)) return block;
   }
   block.range = range;
   return block;
@@ -122,12 +125,7 @@ Block BuildBulkBlock(const SymmetricTensor& coil, double start, RangeState& rang
       ranges.automatic = best;
     }
     const double value = (inside(j) ? level_in : 0.0) + signal.Baseline(t) + signal.Noise();
-    const int counts = signal.Convert(value, range);
-    if (Overloaded(counts)) {
-      block.words.push_back({t, CODE_OUT_OF_RANGE});
-      return block;
-    }
-    block.words.push_back({t, SampleWord(counts)});
+    if (!AddSample(block, t, signal.Convert(value, range))) return block;
   }
   block.range = range;
   return block;

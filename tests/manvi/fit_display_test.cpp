@@ -45,9 +45,39 @@ TEST(FitDisplay, ValuesThatCouldNotBeComputedAreBlank) {
   stats.result.f12 = 3.0f;
   stats.result.f23 = arvik::NO_VALUE;
   ShowFitResults(screen, fit, stats);
-  EXPECT_SCREEN_ROW(screen, 9, 45, "xxxx" + std::string(24, ' ') + "xxxxxxxx");
+  // Left of the residuals the grid stays; the rest of the row is blank.
+  EXPECT_SCREEN_ROW(screen, 9, 45, "xxxx" + std::string(32, ' '));
   EXPECT_SCREEN_ROW(screen, 17, 53, "Std. error :        ");
   EXPECT_SCREEN_ROW(screen, 18, 1, "Anisotropy test   :              3.0           ");
+}
+
+TEST(FitDisplay, ARefitReplacesLongerTextsOfTheFitBefore) {
+  platform::Screen screen;
+  screen.SetViewport(3, 24);
+  DirectionFit fit;
+  fit.residual.fill(0.0f);
+  fit.residual[0] = 1234567.0f;  // direction 1, too wide for its mask
+  fit.s_percent = 9876543.0f;
+  TensorStatistics stats;
+  stats.result.f = 1672529.5f;
+  stats.result.f12 = 1049815.8f;
+  stats.result.f23 = 1040973.9f;
+  for (int i = 1; i <= 3; ++i) stats.result.E(1, i) = 1234567.0f;
+  ShowFitResults(screen, fit, stats);
+
+  fit.residual[0] = 1.0f;
+  fit.s_percent = 2.0f;
+  stats.result.f = 1497925.4f;
+  stats.result.f12 = 940176.0f;
+  stats.result.f23 = 932150.1f;
+  for (int i = 1; i <= 3; ++i) stats.result.E(1, i) = 5.0f;
+  ShowFitResults(screen, fit, stats);
+  EXPECT_SCREEN_ROW(screen, 7, 49, "    1.00    0.00    0.00" + std::string(8, ' '));
+  EXPECT_SCREEN_ROW(screen, 17, 53, "Std. error :    2.00" + std::string(8, ' '));
+  EXPECT_SCREEN_ROW(screen, 18, 1,
+                    "Anisotropy test   : %1497925.4  %940176.0  %932150.1" + std::string(28, ' '));
+  EXPECT_SCREEN_ROW(screen, 19, 1,
+                    "Confidence angles :     5.0      5.0      5.0" + std::string(35, ' '));
 }
 
 }  // namespace

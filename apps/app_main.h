@@ -1,0 +1,95 @@
+#pragma once
+// What the arvik and manvi executables share: the command line, the terminal and the runtime,
+// and the bridge on a host port or, with --simulate, simulated in this process. Header only:
+// every .cpp in apps/ is an executable of its own.
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "arvik/shell.h"
+#include "platform/clock.h"
+#include "platform/outcomes.h"
+#include "platform/runtime.h"
+#include "platform/serial_port.h"
+#include "platform/simulated_port.h"
+#include "platform/terminal.h"
+#include "sim/bridge.h"
+#include "sim/bridge_config.h"
+#include "sim/demo_policy.h"
+
+namespace apps {
+
+// What one program adds to the shared main.
+struct AppSpec {
+  const char* name;          // leads its messages on stderr
+  const char* usage;         // the --help text
+  sim::BridgeConfig bridge;  // the bridge --simulate puts on the line
+  // Builds the program on the runtime and runs it; it ends by throwing platform::ProgramEnd.
+  std::function<void(platform::Runtime& rt, arvik::Shell::PortOpener open_port)> run;
+};
+
+// Runs the program once on the real clock and the terminal; returns its exit code.
+inline int RunApp(const AppSpec& app, bool simulate) {
+  std::unique_ptr<platform::Clock> clock = platform::MakeRealClock();
+  platform::Terminal terminal;
+  platform::TerminalSound sound(terminal);
+  platform::Runtime rt(*clock, terminal, sound);
+
+  sim::Bridge bridge(app.bridge);
+  sim::DemoBenchPolicy policy(rt.screen());
+  sim::WatchingRenderer watching(policy, &terminal);
+  std::unique_ptr<platform::SerialPort> port;
+
+  if (simulate) {
+    bridge.SetPolicy(&policy);
+    rt.SetRenderer(&watching);
+  } else {
+    rt.SetRenderer(&terminal);
+  }
+  auto open_port = [&](const std::string& com_name) -> platform::SerialPort& {
+    if (simulate) {
+      port = std::make_unique<platform::SimulatedPort>(*clock, bridge, platform::LINE_4800_8N1,
+                                                       com_name + " (simulated)");
+    } else {
+      port = platform::OpenHostPort(com_name, platform::LINE_4800_8N1);
+    }
+    rt.WatchPort(*port);
+    return *port;
+  };
+
+  try {
+    app.run(rt, open_port);
+  } catch (const platform::ProgramEnd& end) {
+    return end.exit_code;
+  }
+  return 0;  // not reached: both programs end by ProgramEnd
+}
+
+// The whole of main(): [--simulate] or --help / -h; 2 for a wrong option or a failure at start.
+inline int AppMain(int argc, char** argv, const AppSpec& app) {
+  bool simulate = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--simulate") == 0) {
+      simulate = true;
+    } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(app.usage, stdout);
+      return 0;
+    } else {
+      std::fprintf(stderr, "%s: unknown option %s\n", app.name, argv[i]);
+      std::fputs(app.usage, stderr);
+      return 2;
+    }
+  }
+  try {
+    return RunApp(app, simulate);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", app.name, e.what());
+    return 2;
+  }
+}
+
+}  // namespace apps
