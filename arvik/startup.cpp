@@ -41,6 +41,19 @@ bool OpenPafaFile(lib::PafaFile& pafa) {
   AbortProgram(shell);
 }
 
+// A settings file whose lines no longer fall on 50-byte records would be read wrong, and the
+// program's own saves would then damage it further: stop before touching it.
+[[noreturn]] void ShowDamagedSettingsFile(Shell& shell, long record) {
+  auto& screen = shell.screen;
+  screen.ClearScreen();
+  screen.PrintLine("####  DAMAGED FILE  " + std::string(shell.variant.settings_file_name));
+  screen.PrintLine();
+  screen.PrintLine("Line " + std::to_string(record) +
+                   " does not end at byte 50 with CR LF: every item must be one line of");
+  screen.PrintLine("exactly 48 characters followed by CR LF (saved with DOS line ends).");
+  AbortProgram(shell);
+}
+
 }  // namespace
 
 char PortDigitOf(float com_port) {
@@ -92,6 +105,9 @@ char InitializeProgram(Shell& shell) {
   std::string name;
   if (!lib::ReadSettingsItem(shell.common, 1, com_port, name))
     ShowMissingFile(shell, shell.variant.settings_file_name);
+  if (const long bad = lib::FirstMisalignedSettingsRecord(shell.common.settings_file_name)) {
+    ShowDamagedSettingsFile(shell, bad);
+  }
 
   // A program may run without a bridge (its settings say so): then no port is opened.
   char digit = 0;

@@ -93,4 +93,14 @@ bool WriteSettingsItem(const LibraryCommon& common, int16_t item, float value,
   return file.Write(item, FormatSettingsRecord(value, name), error);
 }
 
+long FirstMisalignedSettingsRecord(const std::string& path) {
+  const auto bytes = platform::ReadWholeFile(path);
+  if (!bytes) return 0;
+  const std::size_t len = SETTINGS_RECORD_LEN;
+  for (std::size_t end = len; end <= bytes->size(); end += len) {
+    if ((*bytes)[end - 2] != '\r' || (*bytes)[end - 1] != '\n') return static_cast<long>(end / len);
+  }
+  return 0;
+}
+
 }  // namespace lib

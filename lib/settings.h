@@ -43,4 +43,11 @@ bool ReadSettingsItem(const LibraryCommon& common, int16_t item, float& value, s
 bool WriteSettingsItem(const LibraryCommon& common, int16_t item, float value,
                        std::string_view name, std::string* error = nullptr);
 
+// The first whole record of `path` that does not end in CR LF (1-based), or 0 when every whole
+// record does. A file saved with other line ends, or a line made longer or shorter by hand, no
+// longer falls on 50-byte records: reading it gives wrong values and writing into it would
+// damage two lines at once. A last record cut short is allowed. A file that cannot be read
+// gives 0 (the caller's probe reports it missing).
+long FirstMisalignedSettingsRecord(const std::string& path);
+
 }  // namespace lib

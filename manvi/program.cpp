@@ -48,6 +48,9 @@ void OnZeroingError(Manvi& m) {
   screen.Print("Press any key to return to AUX menu ");
   arvik::WaitAnyKey(shell);
   arvik::ClearWorkArea(shell);
+  // The dropped work may have held values in memory only (the raw gain of a calibration); the
+  // AUX screen does not reload them.
+  LoadSettings(m);
   throw platform::SwitchScreen{arvik::AUX_SCREEN};
 }
 

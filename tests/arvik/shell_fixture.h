@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
@@ -14,20 +13,17 @@
 #include "arvik/shell.h"
 #include "arvik/startup.h"
 #include "arvik/variant.h"
-#include "lib/pafa_file.h"
-#include "lib/settings.h"
 #include "platform/keys.h"
 #include "sim/bridge.h"
 #include "sim/demo_policy.h"
+#include "tests/harness/lab_files.h"
 #include "tests/harness/scenario.h"
 #include "tests/harness/temp_dir.h"
 
 namespace arvik_test {
 
-struct SettingsLine {
-  float value;
-  std::string name;
-};
+using SettingsLine = harness::SettingsItem;
+using harness::WriteBytes;
 
 inline platform::Key F(int n) {
   return platform::Key::Function(n);
@@ -77,31 +73,14 @@ inline std::vector<SettingsLine> CalibratedSettings() {
           {0, "HOLDERS"},   {10, "ACT VOL"},    {1, "RANGE CONSTANT"}};
 }
 
-inline void WriteBytes(const std::string& file_name, const std::string& bytes) {
-  std::ofstream out(file_name, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
 inline void WriteSettingsFile(const std::vector<SettingsLine>& items,
                               const std::string& file_name = "ARVIK.SAV") {
-  std::string bytes;
-  for (const auto& item : items) bytes += lib::FormatSettingsRecord(item.value, item.name);
-  WriteBytes(file_name, bytes);
+  WriteBytes(file_name, harness::SettingsBytes(items));
 }
 
 // PAFA.SAV with both sections valid.
 inline void WritePafaFile() {
-  std::string bytes;
-  for (float p : {12.0f, 0.0f, 12.0f, 0.0f, 0.0f}) bytes += lib::FormatPafaWhole(p);
-  bytes += lib::FormatPafaVolume(10);
-  bytes += lib::PAFA_MARKER;
-  for (float n : {9.0f, 13.0f, 4.0f, 2.0f, 0.0f, 0.0f, 0.0f, 0.0f})
-    bytes += lib::FormatPafaWhole(n);
-  bytes += lib::PAFA_MARKER;
-  for (const char* name : {"L", "F", "P", "Pj", "0", "0", "0", "0"})
-    bytes += lib::FormatPafaName(name);
-  bytes += lib::PAFA_MARKER;
-  WriteBytes("PAFA.SAV", bytes);
+  WriteBytes("PAFA.SAV", harness::PafaBytes());
 }
 
 // The row of the written page that holds `text`, 0 when none does.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "platform/files.h"
 #include "sim/faults.h"
 #include "tests/arvik/shell_fixture.h"
 #include "tests/harness/screen_assert.h"
@@ -75,6 +76,18 @@ TEST_F(StartupTest, ComPortTwelveOpensComTwo) {
   s.keys().When(1, 31, "MAIN  ", CtrlQ());
   EXPECT_EQ(RunArvik(), 0);
   EXPECT_EQ(opened_port, "COM2");
+}
+
+TEST_F(StartupTest, SettingsWithOtherLineEndsEndTheProgramUntouched) {
+  std::string bytes = platform::ReadWholeFile("ARVIK.SAV").value();
+  for (std::size_t at; (at = bytes.find("\r\n")) != std::string::npos;) bytes.erase(at, 1);
+  WriteBytes("ARVIK.SAV", bytes);
+  s.keys().At(100, platform::Key::Char(13));
+  EXPECT_EQ(RunArvik(), 1);
+  EXPECT_SCREEN_ROW(s.screen(), 1, 1, "####  DAMAGED FILE  ARVIK.SAV");
+  EXPECT_GT(RowWith(s.screen(), "Press any key to abort program"), 1);
+  EXPECT_EQ(opened_port, "");
+  EXPECT_EQ(platform::ReadWholeFile("ARVIK.SAV").value(), bytes);
 }
 
 TEST_F(StartupTest, PortNumberOtherThanOneOrTwoEndsTheProgram) {

@@ -118,5 +118,28 @@ TEST_F(SettingsFileTest, MissingOrEmptyFileAndHandEdits) {
   EXPECT_EQ(ReadSettingsItem(common_, 1)->value, 2.0f);
 }
 
+TEST_F(SettingsFileTest, RecordsThatNoLongerFallOnFiftyBytesAreFound) {
+  const std::string good = FormatSettingsRecord(1, "PORT") + FormatSettingsRecord(2, "ETALB");
+  std::string lf_only = good;
+  for (std::size_t at; (at = lf_only.find("\r\n")) != std::string::npos;) lf_only.erase(at, 1);
+  std::string lengthened = good;
+  lengthened.insert(60, "x");
+  const struct {
+    const char* what;
+    std::string bytes;
+    long expected;
+  } cases[] = {
+      {"well formed", good, 0},
+      {"last record cut short", good + " 3", 0},
+      {"LF line ends", lf_only + lf_only, 1},
+      {"second line one longer", lengthened, 2},
+  };
+  for (const auto& c : cases) {
+    WriteRaw(c.bytes);
+    EXPECT_EQ(FirstMisalignedSettingsRecord(common_.settings_file_name), c.expected) << c.what;
+  }
+  EXPECT_EQ(FirstMisalignedSettingsRecord("NO_SUCH.SAV"), 0);
+}
+
 }  // namespace
 }  // namespace lib

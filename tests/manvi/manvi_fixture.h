@@ -8,14 +8,10 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "lib/pafa_file.h"
-#include "lib/settings.h"
 #include "manvi/direction_design.h"
 #include "manvi/manvi.h"
 #include "manvi/program.h"
@@ -23,8 +19,10 @@
 #include "sim/bridge.h"
 #include "sim/bridge_config.h"
 #include "sim/demo_policy.h"
+#include "tests/harness/lab_files.h"
 #include "tests/harness/scenario.h"
 #include "tests/harness/screen_assert.h"
+#include "tests/harness/seen_renderer.h"
 #include "tests/harness/temp_dir.h"
 
 namespace manvi_test {
@@ -39,10 +37,10 @@ inline platform::Key Esc() {
   return platform::Key::Char(platform::CHAR_ESC);
 }
 
-struct Item {
-  float value;
-  std::string name;
-};
+using Item = harness::SettingsItem;
+using harness::ReadBytes;
+using harness::SeenRenderer;
+using harness::WriteBytes;
 
 // MANVI.SAV of the laboratory, calibrated for the simulated bridge's default gain.
 inline std::vector<Item> ManviSettingsItems(float no_bridge_flag = 0) {
@@ -51,35 +49,13 @@ inline std::vector<Item> ManviSettingsItems(float no_bridge_flag = 0) {
           {1, "RANGE CONSTANT"}};
 }
 
-inline void WriteBytes(const std::string& file_name, const std::string& bytes) {
-  std::ofstream out(file_name, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-inline std::string ReadBytes(const std::string& file_name) {
-  std::ifstream in(file_name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 inline void WriteSettings(const std::vector<Item>& items) {
-  std::string bytes;
-  for (const auto& item : items) bytes += lib::FormatSettingsRecord(item.value, item.name);
-  WriteBytes("MANVI.SAV", bytes);
+  WriteBytes("MANVI.SAV", harness::SettingsBytes(items));
 }
 
 // PAFA.SAV with both sections valid: P1-P4 12, 0, 12, 0; P5 `p5`; P6 10.
 inline void WritePafa(float p5 = 0) {
-  std::string bytes;
-  for (float p : {12.0f, 0.0f, 12.0f, 0.0f, p5}) bytes += lib::FormatPafaWhole(p);
-  bytes += lib::FormatPafaVolume(10);
-  bytes += lib::PAFA_MARKER;
-  for (float n : {9.0f, 13.0f, 4.0f, 2.0f, 0.0f, 0.0f, 0.0f, 0.0f})
-    bytes += lib::FormatPafaWhole(n);
-  bytes += lib::PAFA_MARKER;
-  for (const char* name : {"L", "F", "P", "Pj", "0", "0", "0", "0"})
-    bytes += lib::FormatPafaName(name);
-  bytes += lib::PAFA_MARKER;
-  WriteBytes("PAFA.SAV", bytes);
+  WriteBytes("PAFA.SAV", harness::PafaBytes(p5));
 }
 
 // K11, K22, K33, K12, K23, K31.
@@ -105,29 +81,6 @@ inline int RowWith(const platform::Screen& screen, std::string_view text) {
     if (screen.RowText(screen.ShownPage(), row).find(text) != std::string::npos) return row;
   return 0;
 }
-
-// Remembers every text the program showed on any row.
-class SeenRenderer : public platform::Renderer {
- public:
-  explicit SeenRenderer(platform::Renderer& inner) : inner_(inner) {}
-  void Render(const platform::Screen& screen) override {
-    if (screen.Version() != version_) {
-      version_ = screen.Version();
-      for (int row = 1; row <= platform::SCREEN_ROWS; ++row) rows_.insert(screen.RowText(1, row));
-    }
-    inner_.Render(screen);
-  }
-  bool Saw(const std::string& text) const {
-    for (const auto& row : rows_)
-      if (row.find(text) != std::string::npos) return true;
-    return false;
-  }
-
- private:
-  platform::Renderer& inner_;
-  std::set<std::string> rows_;
-  uint64_t version_ = ~0ull;
-};
 
 // Runs `action` once, when the screen first shows `text` at (row, col).
 class OnceRenderer : public platform::Renderer {
