@@ -24,6 +24,29 @@ std::string Eng(float value, int digits) {
   return lib::FormatEngineering(value, static_cast<int16_t>(digits));
 }
 
+struct Heading {
+  int col;
+  const char* text;
+};
+constexpr Heading HEADINGS[] = {{4, "N"},       {9, "Range"},   {21, "Cos"}, {35, "Sin"},
+                                {48, "ErrCos"}, {61, "ErrSin"}, {74, "Err"}};
+
+// The cosine and sine terms, their errors and the whole error, in the list's columns to the
+// end of the line: an experiment's and the resulting row share them.
+void PrintTerms(platform::Screen& screen, float cos, float sin, float err_cos, float err_sin,
+                float err) {
+  screen.Tab(18);
+  screen.Print(Eng(cos, 3));
+  screen.Tab(32);
+  screen.Print(Eng(sin, 3));
+  screen.Tab(46);
+  screen.Print(Eng(err_cos, 2));
+  screen.Tab(59);
+  screen.Print(Eng(err_sin, 2));
+  screen.Tab(72);
+  screen.PrintLine(Eng(err, 2));
+}
+
 }  // namespace
 
 void RunAnisotropyTest(Shell& shell) {
@@ -38,20 +61,10 @@ void RunAnisotropyTest(Shell& shell) {
   ArmServiceKill(shell);
 
   screen.Locate(3, 1);
-  screen.Tab(4);
-  screen.Print("N");
-  screen.Tab(9);
-  screen.Print("Range");
-  screen.Tab(21);
-  screen.Print("Cos");
-  screen.Tab(35);
-  screen.Print("Sin");
-  screen.Tab(48);
-  screen.Print("ErrCos");
-  screen.Tab(61);
-  screen.Print("ErrSin");
-  screen.Tab(74);
-  screen.Print("Err");
+  for (const Heading& h : HEADINGS) {
+    screen.Tab(h.col);
+    screen.Print(h.text);
+  }
   screen.SetViewport(VIEW_TOP, VIEW_BOTTOM);
   float sum_c = 0, sum_s = 0, squares_c = 0, squares_s = 0;
 
@@ -70,16 +83,7 @@ void RunAnisotropyTest(Shell& shell) {
     screen.PrintUsing("####", i);
     screen.Tab(10);
     screen.PrintNumber(r.range);
-    screen.Tab(18);
-    screen.Print(Eng(r.mc, 3));
-    screen.Tab(32);
-    screen.Print(Eng(r.ms, 3));
-    screen.Tab(46);
-    screen.Print(Eng(r.err_cos, 2));
-    screen.Tab(59);
-    screen.Print(Eng(r.err_sin, 2));
-    screen.Tab(72);
-    screen.PrintLine(Eng(r.error, 2));
+    PrintTerms(screen, r.mc, r.ms, r.err_cos, r.err_sin, r.error);
     if (i >= 1) {
       sum_c += r.mc;
       sum_s += r.ms;
@@ -91,16 +95,8 @@ void RunAnisotropyTest(Shell& shell) {
   const SpinRepeatResult result = EvaluateSpinRepeat(n, sum_c, sum_s, squares_c, squares_s);
   screen.PrintLine();
   screen.Print("Resulting");
-  screen.Tab(18);
-  screen.Print(Eng(result.mean_cos, 3));
-  screen.Tab(32);
-  screen.Print(Eng(result.mean_sin, 3));
-  screen.Tab(46);
-  screen.Print(Eng(result.sd_cos, 2));
-  screen.Tab(59);
-  screen.Print(Eng(result.sd_sin, 2));
-  screen.Tab(72);
-  screen.PrintLine(Eng(result.combined, 2));
+  PrintTerms(screen, result.mean_cos, result.mean_sin, result.sd_cos, result.sd_sin,
+             result.combined);
   screen.PrintLine();
   screen.Print("--> Press any key to terminate this routine");
   WaitAnyKey(shell);

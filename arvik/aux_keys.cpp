@@ -26,7 +26,8 @@ void OnPopupPage(Shell& shell, Dialog dialog) {
   ClearSoftKeys(shell);
   const int row = screen.CursorRow(), col = screen.CursorCol();
   screen.SetPages(2, 2);
-  screen.SetViewport(3, 24);
+  // The whole page above the label row: the factor list needs rows 1-21 beside the legend.
+  screen.SetViewport(1, 24);
   lib::PafaFile file;
   std::string error;
   if (file.Open(std::string(lib::PAFA_FILE_NAME), false, &error)) {

@@ -217,10 +217,7 @@ void RunCalibration(Shell& shell) {
     }
   } else {
     shell.rt.Beep();
-    screen.Color(7 + BLINK, 0);
-    screen.Print("Warning : ");
-    screen.Color(7, 0);
-    screen.PrintLine("Calibration data are suspicious, old parameters remain valid !");
+    PrintWarning(shell, "Calibration data are suspicious, old parameters remain valid !");
     screen.PrintLine("          Check position of calibration standard and/or");
     screen.PrintLine("          connection of pick-up coils and try again.");
     screen.PrintLine();

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "arvik/shell.h"
+#include "arvik/status_text.h"
 #include "link/alarm.h"
 #include "platform/outcomes.h"
 #include "platform/runtime.h"
@@ -21,6 +22,13 @@ std::string AskYesNo(Shell& shell) {
   shell.answer = yes ? "Y" : "N";
   shell.screen.PrintLine(shell.answer);
   return shell.answer;
+}
+
+void PrintWarning(Shell& shell, std::string_view text) {
+  shell.screen.Color(7 + BLINK, 0);
+  shell.screen.Print("Warning : ");
+  shell.screen.Color(7, 0);
+  shell.screen.PrintLine(text);
 }
 
 std::string WaitAnyKey(Shell& shell) {

@@ -22,6 +22,8 @@ void ClearSoftKeys(Shell& shell);
 // command word.
 void HighlightKeyLetter(Shell& shell);
 void SoundAlarm(Shell& shell);
+// "Warning : " blinking, then `text` in normal colour to the end of the line.
+void PrintWarning(Shell& shell, std::string_view text);
 
 // Fatal: "####  MISSING FILE  <name>", alarm, abort.
 [[noreturn]] void ShowMissingFile(Shell& shell, std::string_view file_name);

@@ -8,7 +8,9 @@
 
 namespace arvik {
 
-void SoundAlarmOn(platform::Runtime& rt) { bridge_link::SoundAlarm(rt); }
+void SoundAlarmOn(platform::Runtime& rt) {
+  bridge_link::SoundAlarm(rt);
+}
 
 void ClearSoftKeysOn(platform::Runtime& rt) {
   for (int k = 1; k <= 10; ++k) {

@@ -175,10 +175,7 @@ void ConfirmHolderData(Shell& shell, bool accepted, const HolderDialog& dialog) 
     WaitEnterKey(shell);
   } else {
     shell.rt.Beep();
-    screen.Color(7 + BLINK, 0);
-    screen.Print("Warning : ");
-    screen.Color(7, 0);
-    screen.PrintLine("Holder data are suspicious !");
+    PrintWarning(shell, "Holder data are suspicious !");
     screen.PrintLine(dialog.advice);
     screen.PrintLine();
     screen.Print("--> Save the data and complete this routine [y/n] ?");

@@ -22,20 +22,25 @@ void BlankRow(Shell& shell, int row) {
   shell.screen.Locate(row, 1);
 }
 
-void InitializeInstrument(Shell& shell) {
-  auto& rt = shell.rt;
+void ShowExitAndClear(Shell& shell) {
   auto& screen = shell.screen;
-  auto& link = shell.link;
-
   screen.Locate(10, 33);
   screen.Print("<CTRL+Q>  EXIT");
-  rt.Beep();
-  platform::Pause(rt, 2.0);
+  shell.rt.Beep();
+  platform::Pause(shell.rt, 2.0);
 
   for (int k = 1; k <= platform::KEY_COUNT; ++k) screen.SetKeyLabel(k, " ");
   screen.SetPages(1, 1);
   screen.ClearScreen();
   screen.SetViewport(3, 24);
+}
+
+void InitializeInstrument(Shell& shell) {
+  auto& rt = shell.rt;
+  auto& screen = shell.screen;
+  auto& link = shell.link;
+
+  ShowExitAndClear(shell);
   screen.Locate(3, 1);
   WriteStatusLine(shell, 1, std::string(platform::SCREEN_COLS, ' '));
   link.DrainInput();

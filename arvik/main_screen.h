@@ -8,6 +8,9 @@ class Shell;
 
 // First entry of MAIN after the firmware-date test: initialises the bridge.
 [[noreturn]] void InitializeInstrument(Shell& shell);
+// The start of every program's initialisation: the way out shown for two seconds, then a
+// cleared page 1 with blank key labels and the work area from row 3.
+void ShowExitAndClear(Shell& shell);
 // (Re-)entry of MAIN: settings and PAFA.SAV reloaded, done flags cleared.
 [[noreturn]] void EnterMainScreen(Shell& shell);
 [[noreturn]] void MainMenu(Shell& shell);

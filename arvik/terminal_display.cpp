@@ -3,19 +3,29 @@
 #include <cstdio>
 #include <string>
 
+#include "lib/sample_block.h"
+
 namespace arvik {
 
 namespace {
 
-constexpr int16_t WORD_E4 = 32222;
-constexpr int16_t WORD_RESTART = 32767;
-constexpr int16_t WORD_OUT_OF_RANGE = -32768;
-constexpr int16_t WORD_E9 = -32555;
 constexpr uint8_t FULL_BLOCK = 219;
 
 // Codes that would move the cursor or ring the bell are shown as dots in character mode.
 bool ShownAsDot(uint8_t b) {
   return b == 0 || b == 7 || (b >= 9 && b <= 13) || (b >= 28 && b <= 31) || b == 255;
+}
+
+// "Time : " the answer took, then `gap`, "Length : " and its bytes.
+void PrintTimeAndLength(platform::Screen& screen, double seconds, int bytes, const char* gap) {
+  screen.Print("Time : ");
+  screen.PrintUsing("##.##", seconds);
+  screen.Print(gap);
+  screen.Print("Length : ");
+  screen.PrintNumber(bytes);
+  screen.Print("bytes");
+  screen.PrintLine();
+  screen.PrintLine();
 }
 
 }  // namespace
@@ -59,8 +69,8 @@ void TerminalDisplay::CommandSent(const platform::Key& key, double t) {
 }
 
 bool TerminalDisplay::Special(int16_t word) const {
-  return word == WORD_E4 || word == WORD_RESTART || word == WORD_OUT_OF_RANGE ||
-         (variant_.highlight_e9 && word == WORD_E9);
+  return word == lib::CODE_E4 || word == lib::CODE_RESTART || word == lib::CODE_OUT_OF_RANGE ||
+         (variant_.highlight_e9 && word == lib::CODE_E9);
 }
 
 void TerminalDisplay::PrintTextByte(uint8_t byte) {
@@ -71,7 +81,7 @@ void TerminalDisplay::PrintTextByte(uint8_t byte) {
 
 void TerminalDisplay::PrintCharacter(uint8_t byte, bool word_complete, int16_t word) {
   uint8_t shown = ShownAsDot(byte) ? '.' : byte;
-  if (word_complete && word == WORD_RESTART) {
+  if (word_complete && word == lib::CODE_RESTART) {
     Bright();
     shown = FULL_BLOCK;
   }
@@ -149,13 +159,7 @@ double TerminalDisplay::MessageLimit() const {
 void TerminalDisplay::BlockSummary(double t) {
   screen_.PrintLine();
   screen_.PrintLine();
-  screen_.Print("Time : ");
-  screen_.PrintUsing("##.##", t - send_time_ - TERMINAL_SILENCE);
-  screen_.Print(" s       Length : ");
-  screen_.PrintNumber(count_ - 1);
-  screen_.Print("bytes");
-  screen_.PrintLine();
-  screen_.PrintLine();
+  PrintTimeAndLength(screen_, t - send_time_ - TERMINAL_SILENCE, count_ - 1, " s       ");
   screen_.Print("Select command : ");
 }
 
@@ -166,13 +170,7 @@ void TerminalDisplay::CheckSilence(double t, bool byte_waiting) {
     int row = screen_.CursorRow() - 2;
     if (row < 1) row = 1;
     screen_.Locate(row, 20);
-    screen_.Print("Time : ");
-    screen_.PrintUsing("##.##", t - send_time_ - TERMINAL_SILENCE);
-    screen_.Print(" s     Length : ");
-    screen_.PrintNumber(count_ - 1);
-    screen_.Print("bytes");
-    screen_.PrintLine();
-    screen_.PrintLine();
+    PrintTimeAndLength(screen_, t - send_time_ - TERMINAL_SILENCE, count_ - 1, " s     ");
     message_ = false;
   }
   if (spin_block_ && silence > spin_limit_) {

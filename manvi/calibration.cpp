@@ -64,14 +64,6 @@ void PrintGainValue(arvik::Shell& shell, bool& accepted) {
   shell.screen.Color(7, 0);
 }
 
-// "Warning : " blinking, then the rest of the row in normal colour.
-void PrintWarning(arvik::Shell& shell, const char* text) {
-  shell.screen.Color(BLINKING, 0);
-  shell.screen.Print("Warning : ");
-  shell.screen.Color(7, 0);
-  shell.screen.PrintLine(text);
-}
-
 void PrintGuidance(arvik::Shell& shell, const char* heading, const char* item) {
   auto& screen = shell.screen;
   screen.Locate(4, 1);
@@ -174,7 +166,7 @@ void RunCalibration(Manvi& m) {
   } else {
     screen.Locate(18, 1);
     shell.rt.Beep();
-    PrintWarning(shell, "Calibration data are suspicious, old parameters remain valid !");
+    arvik::PrintWarning(shell, "Calibration data are suspicious, old parameters remain valid !");
     screen.PrintLine("          Check position of calibration standard and/or");
     screen.PrintLine("          connection of pick-up coils and try again.");
     screen.PrintLine();
@@ -226,7 +218,7 @@ void MeasureHolder(Manvi& m) {
   } else {
     screen.Locate(19, 1);
     shell.rt.Beep();
-    PrintWarning(shell, "Holder data are suspicious !");
+    arvik::PrintWarning(shell, "Holder data are suspicious !");
     screen.PrintLine("          Check the holder, if necessary clean it.");
     screen.PrintLine();
     screen.Print("--> Save the data and complete this routine [y/n] ?");

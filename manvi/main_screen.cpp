@@ -36,15 +36,7 @@ void InitializeInstrument(Manvi& m) {
   arvik::Shell& shell = m.shell;
   auto& screen = shell.screen;
   auto& rt = shell.rt;
-  screen.Locate(10, 33);
-  screen.Print("<CTRL+Q>  EXIT");
-  rt.Beep();
-  platform::Pause(rt, 2.0);
-  for (int k = 1; k <= platform::KEY_COUNT; ++k) screen.SetKeyLabel(k, " ");
-
-  screen.SetPages(1, 1);
-  screen.ClearScreen();
-  screen.SetViewport(3, 24);
+  arvik::ShowExitAndClear(shell);
   screen.Locate(3, 3);
   screen.ShowKeyLabels(true);
   arvik::WriteStatusLine(shell, 1, std::string(platform::SCREEN_COLS, ' '));

@@ -7,9 +7,9 @@
 namespace platform {
 
 enum class KeyKind : uint8_t {
-  Char,           // code is the CP437 character (Enter 13, Esc 27, Ctrl+Q 17)
-  Extended,       // code is the scan code (F1-F10 = 59-68, arrows 72/80/75/77, PgUp 73, PgDn 81)
-  ServiceChord,   // the hidden service chord (Ctrl+Alt+S on a terminal: ESC then Ctrl+S)
+  Char,          // code is the CP437 character (Enter 13, Esc 27, Ctrl+Q 17)
+  Extended,      // code is the scan code (F1-F10 = 59-68, arrows 72/80/75/77, PgUp 73, PgDn 81)
+  ServiceChord,  // the hidden service chord (Ctrl+Alt+S on a terminal: ESC then Ctrl+S)
 };
 
 inline constexpr uint8_t SCAN_F1 = 59;
@@ -37,7 +37,7 @@ struct Key {
   // 1-10 for F1-F10, else 0.
   int FunctionNumber() const {
     return kind == KeyKind::Extended && code >= SCAN_F1 && code <= SCAN_F10 ? code - SCAN_F1 + 1
-                                                                             : 0;
+                                                                            : 0;
   }
   // The key as the original read it: one character, or NUL followed by the scan code.
   std::string Text() const {

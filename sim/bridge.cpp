@@ -35,7 +35,7 @@ void Bridge::OnByte(uint8_t byte, double t) {
     return;
   }
   if (byte == 'X') {
-    pending_ = "X";
+    pending_.assign(1, 'X');  // g++ 12 gives a false -Wrestrict for = "X"
     return;
   }
   Execute(std::string(1, static_cast<char>(byte)), t);

@@ -149,6 +149,21 @@ class AuxScenario : public ShellScenario {
   // `key` once the SERV screen waits.
   void AtService(platform::Key key) { s.keys().When(25, 17, "3 Tbulk", key); }
 
+  // At the ETAL dialog: changes, the bulk value `etalb` and the second value `etala` typed.
+  void TypeNewStandard(const char* etalb, const char* etala) {
+    s.keys().When(11, 1, "Any changes [Y/N] ", "y");
+    s.keys().When(11, 29, "? ", std::string(etalb) + "\r");
+    s.keys().When(11, 47, "? ", std::string(etala) + "\r");
+  }
+  // At the bulk series: the holder measured afresh and saved, then the list ended at once
+  // without a printout.
+  void HolderOnlyBulkSeries() {
+    s.keys().When(6, 1, "New measurement of holder  [Y/N] ? ", "y");
+    s.keys().When(22, 1, "--> Press <CR> to save the data", Enter());
+    s.keys().When(13, 21, "  1", "q\r");
+    s.keys().When(15, 1, "Output on printer [Y/N] ? ", "n");
+  }
+
   static std::string FileBytes(const std::string& name) {
     return platform::ReadWholeFile(name).value_or("<missing>");
   }

@@ -66,13 +66,13 @@ TEST_F(AuxScreenTest, UpDownPanelDisablesAndEnablesTheBelt) {
 
 TEST_F(AuxScreenTest, OrientationParametersOnThePopupPage) {
   AuxKey(5);
-  s.keys().When(5, 1, "Orientation parameters", " ");
+  s.keys().When(3, 1, "Orientation parameters", " ");
   s.keys().At(0.1, Char('n'));
   AtAux(6);
   s.keys().At(0.5, Char('n'));
   AtAux(CtrlQ());
   EXPECT_EQ(RunArvik(), 0);
-  const Frame& dialog = FirstFrameWith(5, 1, "Orientation parameters");
+  const Frame& dialog = FirstFrameWith(3, 1, "Orientation parameters");
   // Page 2 shows the dialog; page 1 stays as it was underneath.
   EXPECT_FALSE(dialog.Shows(1, 31, "AUX "));
   EXPECT_EQ(s.screen().ShownPage(), 1);

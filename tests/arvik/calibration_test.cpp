@@ -114,9 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Calibration, RefusedCalibration,
 
 TEST_F(CalibrationTest, NewStandardResetsCalibrationAndHolder) {
   AuxKey(2);
-  s.keys().When(11, 1, "Any changes [Y/N] ", "y");
-  s.keys().When(11, 29, "? ", "3.0e-2\r");
-  s.keys().When(11, 47, "? ", "2.4e-2\r");
+  TypeNewStandard("3.0e-2", "2.4e-2");
   AtAux(10);
   PressAtMain(1);
   s.keys().When(5, 1, "Execute CALIBRATION before measurement", " ");

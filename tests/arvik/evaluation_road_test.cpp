@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "arvik/result_record.h"
 #include "tests/arvik/evaluation_fixture.h"
+#include "tests/harness/lab_files.h"
 #include "tests/harness/screen_assert.h"
 
 namespace arvik::testing {
@@ -23,16 +23,8 @@ using platform::Key;
 const Key ESC = Key::Char(platform::CHAR_ESC);
 const Key ENTER = Key::Char(platform::CHAR_ENTER);
 
-float SingleAt(const std::string& b, std::size_t at) {
-  uint32_t u = 0;
-  for (int i = 0; i < 4; ++i) u |= uint32_t(uint8_t(b[at + i])) << (8 * i);
-  float f;
-  std::memcpy(&f, &u, 4);
-  return f;
-}
-int16_t Int16At(const std::string& b, std::size_t at) {
-  return int16_t(uint16_t(uint8_t(b[at]) | (uint8_t(b[at + 1]) << 8)));
-}
+using harness::Int16At;
+using harness::SingleAt;
 
 // The orientation matrix from the sampling azimuth and dip with P1 = P3 = 6, P2 = 0:
 // a turn by the azimuth about the vertical after a tilt by the dip about the east axis.

@@ -132,10 +132,7 @@ TEST_F(TripleTest, ReadingsOneTwoThreeMicro) {
   SequenceOfReadings readings({1e-6, 2e-6, 3e-6});
   bridge.SetPolicy(&readings);
   AuxKey(1);
-  s.keys().When(6, 1, "New measurement of holder  [Y/N] ? ", "y");
-  s.keys().When(22, 1, "--> Press <CR> to save the data", Enter());
-  s.keys().When(13, 21, "  1", "q\r");
-  s.keys().When(15, 1, "Output on printer [Y/N] ? ", "n");
+  HolderOnlyBulkSeries();
   AtAux(CtrlQ());
   EXPECT_EQ(RunArvik(), 0);
   const Frame& f = LastFrameWith(22, 1, "--> Press <CR> to save the data");

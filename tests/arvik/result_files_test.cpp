@@ -7,13 +7,13 @@
 #include <signal.h>
 #include <sys/resource.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "arvik/evaluation_result.h"
 #include "platform/files.h"
 #include "platform/outcomes.h"
+#include "tests/harness/lab_files.h"
 #include "tests/harness/scenario.h"
 #include "tests/harness/screen_assert.h"
 
@@ -31,17 +31,8 @@ struct ReadRecord {
   int16_t angles1[4], angles2[4];
 };
 
-float SingleAt(const std::string& b, std::size_t at) {
-  uint32_t u = 0;
-  for (int i = 0; i < 4; ++i) u |= uint32_t(uint8_t(b[at + i])) << (8 * i);
-  float f;
-  std::memcpy(&f, &u, 4);
-  return f;
-}
-
-int16_t Int16At(const std::string& b, std::size_t at) {
-  return int16_t(uint16_t(uint8_t(b[at]) | (uint8_t(b[at + 1]) << 8)));
-}
+using harness::Int16At;
+using harness::SingleAt;
 
 ReadRecord Decode(const std::string& b) {
   ReadRecord r;

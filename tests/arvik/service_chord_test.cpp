@@ -53,7 +53,7 @@ TEST_F(ServiceChordTest, FromTheSettingsListingBackToPageOne) {
 
 TEST_F(ServiceChordTest, FromTheOrientationDialogBackToPageOne) {
   AuxKey(5);
-  s.keys().When(5, 1, "Orientation parameters", platform::Key::Service());
+  s.keys().When(3, 1, "Orientation parameters", platform::Key::Service());
   AtService(CtrlQ());
   EXPECT_EQ(RunArvik(), 0);
   ExpectMainPageShown(s.screen());

@@ -100,9 +100,7 @@ TEST_F(SettingsWriteOrder, RefusedCalibrationWritesNothing) {
 
 TEST_F(SettingsWriteOrder, NewStandardThenTheResetValues) {
   AuxKey(2);
-  s.keys().When(11, 1, "Any changes [Y/N] ", "y");
-  s.keys().When(11, 29, "? ", "3.0e-2\r");
-  s.keys().When(11, 47, "? ", "2.4e-2\r");
+  TypeNewStandard("3.0e-2", "2.4e-2");
   AtAux(2);
   s.keys().When(11, 1, "Any changes [Y/N] ", "n");
   AtAux(CtrlQ());
@@ -126,10 +124,7 @@ TEST_F(SettingsWriteOrder, SuspiciousHolderDeclinedWritesNothing) {
 
 TEST_F(SettingsWriteOrder, HolderOfTheBulkSeriesSavedInTheSameOrder) {
   AuxKey(1);
-  s.keys().When(6, 1, "New measurement of holder  [Y/N] ? ", "y");
-  s.keys().When(22, 1, "--> Press <CR> to save the data", Enter());
-  s.keys().When(13, 21, "  1", "q\r");
-  s.keys().When(15, 1, "Output on printer [Y/N] ? ", "n");
+  HolderOnlyBulkSeries();
   AtAux(CtrlQ());
   EXPECT_EQ(RunAndRecordWrites(), (Records{7, 8, 9}));
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The files a laboratory directory of the tests starts with, written byte for byte: settings
-// records, PAFA.SAV, and any other file a test lays down or reads back whole.
+// records, PAFA.SAV, any other file a test lays down or reads back, and the little-endian
+// fields of binary files.
 
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -25,6 +28,19 @@ inline void WriteBytes(const std::string& file_name, const std::string& bytes) {
 inline std::string ReadBytes(const std::string& file_name) {
   std::ifstream in(file_name, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Little-endian fields of a file's bytes, read apart from the program's own decoding.
+inline float SingleAt(const std::string& b, std::size_t at) {
+  uint32_t u = 0;
+  for (int i = 0; i < 4; ++i) u |= uint32_t(uint8_t(b[at + i])) << (8 * i);
+  float f;
+  std::memcpy(&f, &u, 4);
+  return f;
+}
+
+inline int16_t Int16At(const std::string& b, std::size_t at) {
+  return int16_t(uint16_t(uint8_t(b[at]) | (uint8_t(b[at + 1]) << 8)));
 }
 
 inline std::string SettingsBytes(const std::vector<SettingsItem>& items) {

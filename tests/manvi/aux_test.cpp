@@ -50,13 +50,7 @@ class LabelProbe : public platform::Renderer {
 };
 
 TEST_F(Aux, CalibrationFromThreeReadingsWritesOnlyTheGain) {
-  WriteSettings({{1, "COMPORT"},
-                 {2.5e-2f, "ETAL"},
-                 {1.0f, "GAIN"},
-                 {-8e-6f, "HOLDER"},
-                 {10, "ACT VOL"},
-                 {0, "NO BRIDGE"},
-                 {1, "RANGE CONSTANT"}});
+  WriteSettings(ManviSettingsWith({{1.0f, "GAIN"}}));
   const std::string before = ReadBytes("MANVI.SAV");
   ToAux();
   Later(F(3));
@@ -77,13 +71,7 @@ TEST_F(Aux, CalibrationFromThreeReadingsWritesOnlyTheGain) {
 
 TEST_F(Aux, CalibrationOutsideTheWindowIsRefusedUntilEsc) {
   // The standard reads 0.025 / 1.04 = 0.024, more than 1.2 x 0.015.
-  WriteSettings({{1, "COMPORT"},
-                 {1.5e-2f, "ETAL"},
-                 {1.2f, "GAIN"},
-                 {-8e-6f, "HOLDER"},
-                 {10, "ACT VOL"},
-                 {0, "NO BRIDGE"},
-                 {1, "RANGE CONSTANT"}});
+  WriteSettings(ManviSettingsWith({{1.5e-2f, "ETAL"}, {1.2f, "GAIN"}}));
   const std::string before = ReadBytes("MANVI.SAV");
   ToAux();
   Later(F(3));
@@ -121,13 +109,7 @@ TEST_F(Aux, SuspiciousHolderWaitsForYOrN) {
 }
 
 TEST_F(Aux, KillDuringCalibrationRestoresTheSettingsAndDrawsAuxAfresh) {
-  WriteSettings({{1, "COMPORT"},
-                 {2.5e-2f, "ETAL"},
-                 {1.1f, "GAIN"},
-                 {-8e-6f, "HOLDER"},
-                 {10, "ACT VOL"},
-                 {0, "NO BRIDGE"},
-                 {1, "RANGE CONSTANT"}});
+  WriteSettings(ManviSettingsWith({{1.1f, "GAIN"}}));
   const std::string before = ReadBytes("MANVI.SAV");
   LabelProbe probe(watching, "AUX   ");
   s.runtime().SetRenderer(&probe);

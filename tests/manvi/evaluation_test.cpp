@@ -120,13 +120,7 @@ TEST_F(Evaluation, AResultFileOfTheSpinningProgramTakesTheRecord) {
 }
 
 TEST_F(Evaluation, AnActualVolumeOfZeroLeavesBlanksAndNothingHangs) {
-  WriteSettings({{1, "COMPORT"},
-                 {2.5e-2f, "ETAL"},
-                 {1.04f, "GAIN"},
-                 {-8e-6f, "HOLDER"},
-                 {0, "ACT VOL"},
-                 {-1, "NO BRIDGE"},
-                 {1, "RANGE CONSTANT"}});
+  WriteSettings(ManviSettingsWith({{0, "ACT VOL"}, {-1, "NO BRIDGE"}}));
   MeasureAndEvaluate("s3", true);
   AtMain(CtrlQ());
   EXPECT_EQ(RunManvi(), 0);

@@ -85,13 +85,7 @@ TEST_F(MainScreen, NoBridgeFlagZeroUsesTheBridge) {
 }
 
 TEST_F(MainScreen, UncalibratedGainRefusesBeforeASuspiciousHolder) {
-  WriteSettings({{1, "COMPORT"},
-                 {2.5e-2f, "ETAL"},
-                 {1.0f, "GAIN"},
-                 {1e-9f, "HOLDER"},
-                 {10, "ACT VOL"},
-                 {-1, "NO BRIDGE"},
-                 {1, "RANGE CONSTANT"}});
+  WriteSettings(ManviSettingsWith({{1.0f, "GAIN"}, {1e-9f, "HOLDER"}, {-1, "NO BRIDGE"}}));
   AtMain(F(1));
   s.keys().When(1, 31, "AUX   ", CtrlQ());
   EXPECT_EQ(RunManvi(), 0);
@@ -111,13 +105,7 @@ struct HolderCase {
 class HolderWindow : public MainScreen, public ::testing::WithParamInterface<HolderCase> {};
 
 TEST_P(HolderWindow, BoundsIncluded) {
-  WriteSettings({{1, "COMPORT"},
-                 {2.5e-2f, "ETAL"},
-                 {1.04f, "GAIN"},
-                 {GetParam().holder, "HOLDER"},
-                 {10, "ACT VOL"},
-                 {-1, "NO BRIDGE"},
-                 {1, "RANGE CONSTANT"}});
+  WriteSettings(ManviSettingsWith({{GetParam().holder, "HOLDER"}, {-1, "NO BRIDGE"}}));
   AtMain(F(1));
   if (GetParam().accepted) {
     s.keys().When(23, 1, "Position  1", CtrlQ());

@@ -49,6 +49,18 @@ inline std::vector<Item> ManviSettingsItems(float no_bridge_flag = 0) {
           {1, "RANGE CONSTANT"}};
 }
 
+// The laboratory's MANVI.SAV with the values of `changes` put in by item name.
+inline std::vector<Item> ManviSettingsWith(const std::vector<Item>& changes) {
+  std::vector<Item> items = ManviSettingsItems();
+  for (const Item& change : changes) {
+    bool found = false;
+    for (Item& item : items)
+      if (item.name == change.name) item.value = change.value, found = true;
+    if (!found) ADD_FAILURE() << "no settings item " << change.name;
+  }
+  return items;
+}
+
 inline void WriteSettings(const std::vector<Item>& items) {
   WriteBytes("MANVI.SAV", harness::SettingsBytes(items));
 }

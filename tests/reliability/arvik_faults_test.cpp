@@ -12,30 +12,17 @@
 namespace reliability {
 namespace {
 
-using arvik_test::CtrlQ;
 using arvik_test::F;
 using sim::FaultKind;
-
-constexpr const char* RS232 = "####  RS-232  COMMUNICATION  ERROR";
-constexpr const char* UNEXPECTED = "Unexpected message : ";
-constexpr const char* NO_MESSAGE = "No message received";
-constexpr const char* NO_TERMINATION = "No termination received";
-constexpr const char* LENGTH = "Unexpected lenght of message";
-constexpr const char* BAD_REPLY = "?? BAD REPLY";
-constexpr const char* MAIN_TITLE = "MAIN";
-constexpr const char* RECEIVE_ERROR = "Receive error: serial COM1 (simulated): framing error";
 
 class ArvikFaults : public arvik_test::ShellScenario,
                     public ::testing::WithParamInterface<FaultCase> {
  protected:
-  ArvikFaults() : seen(&watching) { s.runtime().SetRenderer(&seen); }
+  ArvikFaults() : seen(watching) { s.runtime().SetRenderer(&seen); }
 
   void SetUp() override {
     ShellScenario::SetUp();
-    // A result pair and a bulk list of earlier work lie in the directory too.
-    arvik_test::WriteBytes("SITE.RAN", std::string(128, '\x02'));
-    arvik_test::WriteBytes("SITE.ASC", "report\r\n");
-    arvik_test::WriteBytes("BULK.TMP", "list\r\n");
+    WriteEarlierWork();
   }
 
   SeenRenderer seen;
@@ -62,9 +49,7 @@ TEST_P(ArvikFaults, AnswerAndFilesIntact) {
       if (c.exit_code == 0) s.keys().When(24, 4, " ", F(4));
       break;
   }
-  // Long after the exchange: a key for a fatal screen, then Ctrl+Q for a program that went on.
-  s.keys().At(400, platform::Key::Char(platform::CHAR_ENTER));
-  s.keys().At(410, CtrlQ());
+  KeysToTheEnd(s.keys());
   const auto before = Snapshot(dir.path());
 
   EXPECT_EQ(RunArvik(), c.exit_code) << s.Dump();

@@ -1,7 +1,8 @@
 // Durability of the files the programs append to: a child process runs the program's own
 // appending code and reports each record as the operator learns of it; the test kills it with
-// SIGKILL at random moments and checks that every reported record is intact, that no record is
-// cut short, and that the result file's header is consistent with its records or one behind.
+// SIGKILL at random moments and checks that every reported record is intact, that only the one
+// record being written at the kill may be cut short, and that the result file's header is
+// consistent with its records or one behind.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -204,10 +205,17 @@ TEST(Durability, ResultRecordsSurviveAKill) {
       EXPECT_EQ(reported, 0);
       return;
     }
-    ASSERT_EQ(bytes.size() % arvik::RESULT_RECORD_LEN, 0u) << "a record cut short";
-    const int records = static_cast<int>(bytes.size() / arvik::RESULT_RECORD_LEN) - 1;
+    // A kill inside a write may leave that one write's bytes short: allowed only for a record
+    // (or the first header) the operator was never told of, which the next append overwrites.
+    const std::size_t len = arvik::RESULT_RECORD_LEN;
+    const bool cut_short = bytes.size() % len != 0;
+    if (bytes.size() < len) {
+      EXPECT_EQ(reported, 0);
+      return;
+    }
+    const int records = static_cast<int>(bytes.size() / len) - 1;
     EXPECT_GE(records, reported);
-    EXPECT_LE(records, reported + 1);
+    EXPECT_LE(records + (cut_short ? 1 : 0), reported + 1) << "more than one unreported record";
     for (int k = 1; k <= records; ++k) {
       EXPECT_EQ(bytes.substr(k * arvik::RESULT_RECORD_LEN, arvik::RESULT_RECORD_LEN),
                 arvik::EncodeResultRecord(RecordOf(k)))
@@ -275,7 +283,8 @@ TEST(Durability, BulkListSurvivesAKill) {
       const int n = lines + 1;
       const std::string expected = arvik::BulkListLine(n, "S" + std::to_string(n), 0);
       const std::string line = bytes.substr(at, expected.size());
-      ASSERT_EQ(line.size(), expected.size()) << "line " << n << " cut short";
+      // A line cut short by the kill is the one being written: it must not be a reported one.
+      if (line.size() < expected.size()) break;
       EXPECT_EQ(line.substr(0, 43), expected.substr(0, 43)) << "line " << n;
       EXPECT_EQ(line.substr(line.size() - 2), "\r\n") << "line " << n;
       at += expected.size();
@@ -334,7 +343,7 @@ TEST(Durability, BulkTestLogSurvivesAKill) {
     std::size_t at = 0;
     while (at < bytes.size()) {
       const std::size_t end = bytes.find("\r\n", at);
-      ASSERT_NE(end, std::string::npos) << "last line cut short";
+      if (end == std::string::npos) break;  // the line being written at the kill
       lines.push_back(bytes.substr(at, end + 2 - at));
       at = end + 2;
     }

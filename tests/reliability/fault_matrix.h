@@ -10,14 +10,27 @@
 #include <iterator>
 #include <map>
 #include <ostream>
-#include <set>
 #include <string>
 
-#include "platform/runtime.h"
-#include "platform/screen.h"
+#include "platform/keys.h"
+#include "platform/scripted_keys.h"
 #include "sim/faults.h"
+#include "tests/harness/lab_files.h"
+#include "tests/harness/seen_renderer.h"
 
 namespace reliability {
+
+using harness::SeenRenderer;
+
+// Texts both programs show alike.
+constexpr const char* RS232 = "####  RS-232  COMMUNICATION  ERROR";
+constexpr const char* UNEXPECTED = "Unexpected message : ";
+constexpr const char* NO_MESSAGE = "No message received";
+constexpr const char* NO_TERMINATION = "No termination received";
+constexpr const char* LENGTH = "Unexpected lenght of message";
+constexpr const char* BAD_REPLY = "?? BAD REPLY";
+constexpr const char* MAIN_TITLE = "MAIN";
+constexpr const char* RECEIVE_ERROR = "Receive error: serial COM1 (simulated): framing error";
 
 enum class Exchange { Greeting, FirmwareDate, StatusCommand, SpinBlock, BulkBlock, Stop };
 
@@ -56,29 +69,18 @@ inline std::ostream& operator<<(std::ostream& out, const FaultCase& c) {
   return out << ExchangeName(c.exchange) << "/" << c.name;
 }
 
-// Remembers every row the program showed, whatever came later.
-class SeenRenderer : public platform::Renderer {
- public:
-  explicit SeenRenderer(platform::Renderer* inner) : inner_(inner) {}
-  void Render(const platform::Screen& screen) override {
-    if (screen.Version() != version_) {
-      version_ = screen.Version();
-      for (int row = 1; row <= platform::SCREEN_ROWS; ++row)
-        rows_.insert(screen.RowText(screen.ShownPage(), row));
-    }
-    if (inner_) inner_->Render(screen);
-  }
-  bool Saw(std::string_view text) const {
-    for (const auto& row : rows_)
-      if (row.find(text) != std::string::npos) return true;
-    return false;
-  }
+// A result pair and a bulk list of earlier work lie in the directory too.
+inline void WriteEarlierWork() {
+  harness::WriteBytes("SITE.RAN", std::string(128, '\x02'));
+  harness::WriteBytes("SITE.ASC", "report\r\n");
+  harness::WriteBytes("BULK.TMP", "list\r\n");
+}
 
- private:
-  platform::Renderer* inner_;
-  std::set<std::string> rows_;
-  uint64_t version_ = ~0ull;
-};
+// Long after the exchange: a key for a fatal screen, then Ctrl+Q for a program that went on.
+inline void KeysToTheEnd(platform::ScriptedKeys& keys) {
+  keys.At(400, platform::Key::Char(platform::CHAR_ENTER));
+  keys.At(410, platform::Key::Char(platform::CHAR_CTRL_Q));
+}
 
 // Every file of a directory with its bytes.
 inline std::map<std::string, std::string> Snapshot(const std::filesystem::path& dir) {

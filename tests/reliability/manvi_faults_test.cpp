@@ -12,29 +12,20 @@
 namespace reliability {
 namespace {
 
-using manvi_test::CtrlQ;
 using manvi_test::F;
 using sim::FaultKind;
 
-constexpr const char* RS232 = "####  RS-232  COMMUNICATION  ERROR";
-constexpr const char* UNEXPECTED = "Unexpected message : ";
-constexpr const char* NO_MESSAGE = "No message received";
-constexpr const char* NO_TERMINATION = "No termination received";
-constexpr const char* LENGTH = "Unexpected lenght of message";
 constexpr const char* TO_AUX = "Press any key to return to AUX menu";
-constexpr const char* RECEIVE_ERROR = "Receive error: serial COM1 (simulated): framing error";
 constexpr const char* SECOND_DIRECTION = "Next direction  2 ";
 
 class ManviFaults : public manvi_test::ManviScenario,
                     public ::testing::WithParamInterface<FaultCase> {
  protected:
-  ManviFaults() : seen(&watching) { s.runtime().SetRenderer(&seen); }
+  ManviFaults() : seen(watching) { s.runtime().SetRenderer(&seen); }
 
   void SetUp() override {
     ManviScenario::SetUp();
-    manvi_test::WriteBytes("SITE.RAN", std::string(128, '\x02'));
-    manvi_test::WriteBytes("SITE.ASC", "report\r\n");
-    manvi_test::WriteBytes("BULK.TMP", "list\r\n");
+    WriteEarlierWork();
   }
 
   SeenRenderer seen;
@@ -58,8 +49,7 @@ TEST_P(ManviFaults, AnswerAndFilesIntact) {
     default:
       break;
   }
-  s.keys().At(400, platform::Key::Char(platform::CHAR_ENTER));
-  s.keys().At(410, CtrlQ());
+  KeysToTheEnd(s.keys());
   const auto before = Snapshot(dir.path());
 
   EXPECT_EQ(RunManvi(), c.exit_code) << s.Dump();
@@ -72,16 +62,17 @@ TEST_P(ManviFaults, AnswerAndFilesIntact) {
 
 const FaultCase CASES[] = {
     {"Silence", Exchange::Greeting, FaultOn(FaultKind::Silence, "t"), 1, RS232},
-    {"LateWithinTime", Exchange::Greeting, FaultOn(FaultKind::LateReply, "t", 2.0), 0, "MAIN"},
+    {"LateWithinTime", Exchange::Greeting, FaultOn(FaultKind::LateReply, "t", 2.0), 0, MAIN_TITLE},
     {"LateBeyondTime", Exchange::Greeting, FaultOn(FaultKind::LateReply, "t", 4.0), 1, RS232},
     {"Unterminated", Exchange::Greeting, FaultOn(FaultKind::Unterminated, "t"), 1, RS232},
     {"WrongLength", Exchange::Greeting, FaultOn(FaultKind::WrongLength, "t", 0, 12), 1, UNEXPECTED},
-    {"UnknownReply", Exchange::Greeting, FaultOn(FaultKind::UnknownReply, "t"), 1, "?? BAD REPLY"},
+    {"UnknownReply", Exchange::Greeting, FaultOn(FaultKind::UnknownReply, "t"), 1, BAD_REPLY},
     {"ReceiveError", Exchange::Greeting, FaultOn(FaultKind::ReceiveError, "t", 0, 0, 4), 1,
      UNEXPECTED},
 
     {"Silence", Exchange::StatusCommand, FaultOn(FaultKind::Silence, "h"), 1, NO_MESSAGE},
-    {"LateWithinTime", Exchange::StatusCommand, FaultOn(FaultKind::LateReply, "h", 4.0), 0, "MAIN"},
+    {"LateWithinTime", Exchange::StatusCommand, FaultOn(FaultKind::LateReply, "h", 4.0), 0,
+     MAIN_TITLE},
     {"LateBeyondTime", Exchange::StatusCommand, FaultOn(FaultKind::LateReply, "h", 6.0), 1,
      NO_MESSAGE},
     {"Unterminated", Exchange::StatusCommand, FaultOn(FaultKind::Unterminated, "h"), 1,
