@@ -19,36 +19,18 @@
 #include "manvi/manvi.h"
 #include "manvi/program.h"
 #include "platform/number_text.h"
+#include "tests/harness/lab_files.h"
 
 namespace fuzz {
 namespace {
 
-struct SettingsLine {
-  float value;
-  const char* name;
-};
-
-constexpr SettingsLine ARVIK_SETTINGS[] = {
+const std::vector<harness::SettingsItem> ARVIK_SETTINGS = {
     {1, "COMPORT"},   {2.5e-2f, "ETALB"}, {1.04f, "GAINB"},     {2.0e-2f, "ETALA"},
     {0.97f, "GAINA"}, {-17.5f, "DELTA"},  {-8.0e-6f, "HOLDER"}, {0, "HOLDERC"},
     {0, "HOLDERS"},   {10, "ACT VOL"},    {1, "RANGE CONSTANT"}};
-constexpr SettingsLine MANVI_SETTINGS[] = {
+const std::vector<harness::SettingsItem> MANVI_SETTINGS = {
     {1, "COMPORT"},  {2.5e-2f, "ETAL"}, {1.04f, "GAIN"},      {-8.0e-6f, "HOLDER"},
     {10, "ACT VOL"}, {0, "NO BRIDGE"},  {1, "RANGE CONSTANT"}};
-
-std::string PafaBytes() {
-  std::string bytes;
-  for (float p : {12.0f, 0.0f, 12.0f, 0.0f, 0.0f}) bytes += lib::FormatPafaWhole(p);
-  bytes += lib::FormatPafaVolume(10);
-  bytes += lib::PAFA_MARKER;
-  for (float n : {9.0f, 13.0f, 4.0f, 2.0f, 0.0f, 0.0f, 0.0f, 0.0f})
-    bytes += lib::FormatPafaWhole(n);
-  bytes += lib::PAFA_MARKER;
-  for (const char* name : {"L", "F", "P", "Pj", "0", "0", "0", "0"})
-    bytes += lib::FormatPafaName(name);
-  bytes += lib::PAFA_MARKER;
-  return bytes;
-}
 
 // 58 bytes dated month 12 of year 05.
 std::string FirmwareReply() {
@@ -104,17 +86,13 @@ int RunProgram(Program which, const uint8_t* data, std::size_t size) {
   for (int i = 0; i < count; ++i) replies.emplace_back(in.Bytes(in.Word() % 1200));
 
   const std::string settings_name = which == Program::Arvik ? "ARVIK.SAV" : "MANVI.SAV";
-  std::string settings;
-  if (which == Program::Arvik) {
-    for (const auto& line : ARVIK_SETTINGS)
-      settings += lib::FormatSettingsRecord(line.value, line.name);
-  } else {
-    for (const auto& line : MANVI_SETTINGS)
-      settings += lib::FormatSettingsRecord(
-          line.name == std::string_view("NO BRIDGE") && no_bridge ? -1.0f : line.value, line.name);
+  std::vector<harness::SettingsItem> items =
+      which == Program::Arvik ? ARVIK_SETTINGS : MANVI_SETTINGS;
+  for (auto& item : items) {
+    if (item.name == "NO BRIDGE" && no_bridge) item.value = -1;
   }
-  WriteFile(settings_name, settings);
-  WriteFile(std::string(lib::PAFA_FILE_NAME), PafaBytes());
+  WriteFile(settings_name, harness::SettingsBytes(items));
+  WriteFile(std::string(lib::PAFA_FILE_NAME), harness::PafaBytes());
   WriteFile(which == Program::Arvik ? "ARVIK.HLP" : "MANVI.HLP", "help\r\n");
 
   FuzzRun run(36000.0 + (flags >> 4) * 5400.0);

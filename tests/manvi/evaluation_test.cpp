@@ -15,12 +15,8 @@ constexpr float HOLDER = -8.0e-6f;
 const double NOISE[15] = {1.1e-6,  -0.4e-6, 0.9e-6, -1.3e-6, 0.2e-6, 0.6e-6, -0.8e-6, 1.5e-6,
                           -0.1e-6, -1.0e-6, 0.7e-6, -0.6e-6, 0.3e-6, 1.2e-6, -0.9e-6};
 
-class Evaluation : public ManviScenario {
+class Evaluation : public NoBridgeScenario {
  protected:
-  void SetUp() override {
-    ManviScenario::SetUp();
-    WriteSettings(ManviSettingsItems(-1));
-  }
   // Fifteen noisy typed readings, then F5 and the result files RESULT in the current directory.
   void MeasureAndEvaluate(const std::string& specimen, bool new_files) {
     AtMain(F(1));

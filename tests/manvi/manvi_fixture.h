@@ -183,4 +183,13 @@ class ManviScenario : public ::testing::Test {
   manvi::Manvi program;
 };
 
+// MANVI without a bridge: readings are typed.
+class NoBridgeScenario : public ManviScenario {
+ protected:
+  void SetUp() override {
+    ManviScenario::SetUp();
+    WriteSettings(ManviSettingsItems(-1));
+  }
+};
+
 }  // namespace manvi_test

@@ -13,13 +13,7 @@ namespace {
 const Tensor6 SPECIMEN{3.10e-4, 3.00e-4, 2.88e-4, 4.0e-6, -2.0e-6, 3.0e-6};
 constexpr float HOLDER = -8.0e-6f;
 
-class NoBridge : public ManviScenario {
- protected:
-  void SetUp() override {
-    ManviScenario::SetUp();
-    WriteSettings(ManviSettingsItems(-1));
-  }
-};
+using NoBridge = NoBridgeScenario;
 
 TEST_F(NoBridge, TypedReadingsFillTheGridAndTheFit) {
   AtMain(F(1));
