@@ -6,6 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libncurses-dev libgtest-dev libfreetype-dev libpng-dev
   clang libclang-rt-14-dev tmux
+  fonts-wine xfonts-75dpi xfonts-terminus
 )
 
 missing=()
