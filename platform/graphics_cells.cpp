@@ -36,7 +36,12 @@ std::vector<TerminalCell> GraphAreaCells(const GraphicsScreen& screen, int cols,
         for (int x = x0; x < x1; ++x) ++count[pixels[y * GRAPHICS_WIDTH + x]];
       const int bg = static_cast<int>(std::max_element(count.begin(), count.end()) - count.begin());
       count[bg] = 0;
-      const int fg = static_cast<int>(std::max_element(count.begin(), count.end()) - count.begin());
+      // On a tie the higher colour: the PC's brighter ones, so a white frame beside the black
+      // margin stays white.
+      int fg = 0;
+      for (int c = 1; c < GRAPHICS_COLOURS; ++c)
+        if (count[c] >= count[fg]) fg = c;
+      if (count[fg] == 0) fg = bg;
       TerminalCell& cell = cells[static_cast<std::size_t>(row) * cols + col];
       cell.bg = static_cast<uint8_t>(screen.Text().Palette(bg));
       cell.fg = static_cast<uint8_t>(screen.Text().Palette(fg));
