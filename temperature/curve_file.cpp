@@ -37,10 +37,8 @@ bool LooksLikeCurveFile(std::string_view first_line) {
          first_line.find("TEMP") != std::string_view::npos;
 }
 
-bool WriteCurveFileHeader(const std::string& path, std::string_view free_unit_name,
+bool WriteCurveFileHeader(platform::AppendFile& file, std::string_view free_unit_name,
                           std::string* error) {
-  platform::AppendFile file;
-  if (!file.Open(path, /*truncate=*/true, error)) return false;
   return file.Write(CurveFileHeader(free_unit_name) + "\r\n", error);
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files.h"
+
 namespace temperature {
 
 inline constexpr std::string_view CURVE_COLUMN_HEADS =
@@ -33,9 +35,9 @@ std::optional<std::string> ReadFirstLine(const std::string& path);
 // An existing curve file is asked about before it is replaced; any other file is not.
 bool LooksLikeCurveFile(std::string_view first_line);
 
-// Creates (or empties) the file and writes the header line, flushed to disk. False with a
-// message naming the file when it cannot be created or written whole.
-bool WriteCurveFileHeader(const std::string& path, std::string_view free_unit_name,
+// Writes the header line to the newly emptied file, flushed to disk. False with a message
+// naming the file when it cannot be written whole.
+bool WriteCurveFileHeader(platform::AppendFile& file, std::string_view free_unit_name,
                           std::string* error);
 
 // Appends one point's line, flushed to disk.

@@ -9,6 +9,7 @@
 
 #include "lib/library_common.h"
 #include "link/temperature_link.h"
+#include "temperature/curve_state.h"
 #include "temperature/settings.h"
 #include "temperature/variant.h"
 
@@ -99,6 +100,8 @@ class TemperatureProgram {
   int graph_border_colour = 15;
   // Output directory of the curve-file dialog.
   std::string curve_path;
+  // The curve file, the fonts and the graph of the run.
+  CurveState curve;
 
   // The program's files besides the run log (the curve file of later stages).
   std::function<void()> close_files;

@@ -81,18 +81,23 @@ TEST(CurveFile, HeaderReplacesTheFileAndLinesAppend) {
   harness::ScopedTempDir dir;
   harness::WriteBytes("run.cur", "old contents that are longer than the header ...\r\n");
   std::string error;
-  ASSERT_TRUE(WriteCurveFileHeader("run.cur", "  NONAME", &error)) << error;
+  platform::AppendFile file;
+  ASSERT_TRUE(file.Open("run.cur", true, &error)) << error;
+  ASSERT_TRUE(WriteCurveFileHeader(file, "  NONAME", &error)) << error;
+  file.Close();
   ASSERT_TRUE(AppendCurveLine("run.cur", 20, 1e-5f, 0, &error)) << error;
   EXPECT_EQ(harness::ReadBytes("run.cur"),
             CurveFileHeader("  NONAME") + "\r\n" + CurveLine(20, 1e-5f, 0) + "\r\n");
-  EXPECT_FALSE(WriteCurveFileHeader("no-such-dir/run.cur", "   EMPTY", &error));
+  EXPECT_FALSE(AppendCurveLine("no-such-dir/run.cur", 20, 0, 1, &error));
   EXPECT_NE(error.find("no-such-dir/run.cur"), std::string::npos) << error;
 }
 
 TEST(CurveFile, FullDiskIsReportedNotClaimed) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   std::string error;
-  EXPECT_FALSE(WriteCurveFileHeader("/dev/full", "   EMPTY", &error));
+  platform::AppendFile file;
+  ASSERT_TRUE(file.Open("/dev/full", false, &error)) << error;
+  EXPECT_FALSE(WriteCurveFileHeader(file, "   EMPTY", &error));
   EXPECT_NE(error.find("/dev/full"), std::string::npos) << error;
 }
 
