@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/outcomes.h"
 #include "platform/serial_port.h"
 #include "temperature/program.h"
+#include "temperature/settings.h"
 #include "temperature/startup.h"
 #include "temperature/variant.h"
 #include "tests/harness/lab_files.h"
@@ -111,6 +113,29 @@ class TemperatureTest : public ::testing::Test {
         program_ = nullptr;
         throw;
       }
+    });
+  }
+
+  // Runs `body` on a program whose settings are loaded and whose line and run log are open, as
+  // after the start-up, without the start-up itself.
+  int RunLayer(const std::function<void(temperature::TemperatureProgram&)>& body) {
+    s.keys().WatchScreen(s.screen());
+    return s.Run([&](platform::Runtime& rt) {
+      temperature::TemperatureProgram program(
+          rt, variant_,
+          [this](const std::string& com_name,
+                 const platform::LineSettings& line) -> platform::SerialPort& {
+            port = &s.AttachDevice(bridge, line, com_name + " (scripted)");
+            return *port;
+          });
+      temperature::LoadTemperatureSettings(program.common, variant_.settings_item_count,
+                                           program.settings);
+      program.link.SetColourFlag(program.settings.colour_flag != 0);
+      program.port = &program.open_port("COM1", variant_.line);
+      program.link.AttachPort(*program.port);
+      program.link.OpenRunLog(std::string(variant_.run_log_name), nullptr);
+      program_ = &program;
+      body(program);
     });
   }
 
