@@ -139,7 +139,9 @@ TEST_P(LayerTest, ClassificationOfReplies) {
       const std::vector<std::string> sent(Commands().begin() + before, Commands().end());
       const bool heating_off = c.row1 == "E5";
       EXPECT_EQ(sent.size(), heating_off ? 3u : 1u);
-      if (heating_off) EXPECT_EQ(sent[2], "0000");
+      if (heating_off) {
+        EXPECT_EQ(sent[2], "0000");
+      }
     } else {
       s.keys().At(s.clock().Now() + 1, platform::Key::Char(13));
     }

@@ -98,7 +98,7 @@ class TemperatureTest : public ::testing::Test {
                  const platform::LineSettings& line) -> platform::SerialPort& {
             opened_port = com_name;
             opened_line = line;
-            port = &s.AttachDevice(bridge, line, com_name + " (scripted)");
+            port = &s.AttachDevice(Device(), line, com_name + " (scripted)");
             return *port;
           });
       program.stages.parameter_menu = [this, &program] {
@@ -125,7 +125,7 @@ class TemperatureTest : public ::testing::Test {
           rt, variant_,
           [this](const std::string& com_name,
                  const platform::LineSettings& line) -> platform::SerialPort& {
-            port = &s.AttachDevice(bridge, line, com_name + " (scripted)");
+            port = &s.AttachDevice(Device(), line, com_name + " (scripted)");
             return *port;
           });
       temperature::LoadTemperatureSettings(program.common, variant_.settings_item_count,
@@ -138,6 +138,9 @@ class TemperatureTest : public ::testing::Test {
       body(program);
     });
   }
+
+  // The instruments on the line: the scripted bridge unless a test puts others there.
+  platform::SerialDevice& Device() { return device_on_line ? *device_on_line : bridge; }
 
   // The commands the program wrote, in order.
   const std::vector<std::string>& Commands() const { return bridge.received(); }
@@ -154,6 +157,7 @@ class TemperatureTest : public ::testing::Test {
   harness::ScopedTempDir lab;
   harness::Scenario s;
   link_test::ScriptedBridge bridge;
+  platform::SerialDevice* device_on_line = nullptr;
   platform::SimulatedPort* port = nullptr;
   std::string opened_port;
   platform::LineSettings opened_line;
