@@ -13,6 +13,8 @@ int main(int argc, char** argv) {
       "  TEVIK.LOG is appended to there.\n"
       "  Without options the bridge is on COM1 or COM2 (item 1 of TEVIK.SAV); the\n"
       "  environment variables COM1 and COM2 name their devices (default /dev/ttyS0\n"
-      "  and /dev/ttyS1).\n";
+      "  and /dev/ttyS1).\n"
+      "  --simulate  the bridge and the temperature unit with a furnace, in this process;\n"
+      "              the simulated operator does what the screen asks for.\n";
   return apps::TemperatureAppMain(argc, argv, app, temperature::TEVIK_VARIANT);
 }

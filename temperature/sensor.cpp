@@ -45,6 +45,7 @@ SensorConversion ConvertResistance(float resistance, const SensorCoefficients& k
   const float r = resistance;
   if (k.a == 0 || !std::isfinite(r)) return result;
   float t = (r / k.r0 - 1) / k.a;
+  bool stalled = false;  // the last step was negligible
   for (int step = 0; step < NEWTON_MAX_STEPS; ++step) {
     if (!std::isfinite(t)) return result;
     const float t2 = t * t;
@@ -54,21 +55,17 @@ SensorConversion ConvertResistance(float resistance, const SensorCoefficients& k
       f = k.r0 * (1 + k.a * t + k.b * t2 + k.c * (t - 100) * t2 * t) - r;
       df = k.r0 * (k.a + 2 * k.b * t - 300 * k.c * t2 + 4 * k.c * t2 * t);
     }
-    if (std::fabs(f) < NEWTON_TOLERANCE_FACTOR * k.a) {
+    if (std::fabs(f) < NEWTON_TOLERANCE_FACTOR * k.a || stalled) {
       result.converted = true;
       result.temperature = t;
       result.steps = step;
+      result.by_step = stalled && !(std::fabs(f) < NEWTON_TOLERANCE_FACTOR * k.a);
       return result;
     }
     if (df == 0 || !std::isfinite(df) || !std::isfinite(f)) return result;
     const float dt = f / df;
     t = t - dt;
-    if (std::fabs(dt) < NEWTON_MIN_STEP && std::isfinite(t)) {
-      result.converted = true;
-      result.temperature = t;
-      result.steps = step + 1;
-      return result;
-    }
+    stalled = std::fabs(dt) < NEWTON_MIN_STEP;
   }
   return result;
 }

@@ -27,6 +27,7 @@ struct SensorConversion {
   bool converted = false;  // false: coefficients or a value for which no temperature exists
   float temperature = 0;
   int steps = 0;
+  bool by_step = false;  // accepted because the step became negligible, not by the residual
 };
 
 // Newton's method on the equation from the linear estimate, in single precision.

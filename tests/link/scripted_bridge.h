@@ -42,6 +42,7 @@ class ScriptedBridge : public platform::SerialDevice {
     auto it = rules_.find(pending_);
     if (it != rules_.end()) {
       received_.push_back(pending_);
+      times_.push_back(t);
       std::size_t& n = arrivals_[pending_];
       const auto& pieces = it->second[std::min(n, it->second.size() - 1)];
       ++n;
@@ -55,11 +56,14 @@ class ScriptedBridge : public platform::SerialDevice {
       if (command.compare(0, pending_.size(), pending_) == 0) prefix = true;
     if (!prefix) {
       received_.push_back(pending_);
+      times_.push_back(t);
       pending_.clear();
     }
   }
 
   const std::vector<std::string>& received() const { return received_; }
+  // When each command of received() had arrived (monotonic clock time).
+  const std::vector<double>& times() const { return times_; }
 
  private:
   platform::SimulatedLine* line_ = nullptr;
@@ -67,6 +71,7 @@ class ScriptedBridge : public platform::SerialDevice {
   std::map<std::string, std::size_t> arrivals_;
   std::string pending_;
   std::vector<std::string> received_;
+  std::vector<double> times_;
 };
 
 }  // namespace link_test

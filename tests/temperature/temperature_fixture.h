@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/outcomes.h"
 #include "platform/serial_port.h"
 #include "temperature/program.h"
+#include "temperature/settings.h"
 #include "temperature/startup.h"
 #include "temperature/variant.h"
 #include "tests/harness/lab_files.h"
@@ -96,7 +98,7 @@ class TemperatureTest : public ::testing::Test {
                  const platform::LineSettings& line) -> platform::SerialPort& {
             opened_port = com_name;
             opened_line = line;
-            port = &s.AttachDevice(bridge, line, com_name + " (scripted)");
+            port = &s.AttachDevice(Device(), line, com_name + " (scripted)");
             return *port;
           });
       program.stages.parameter_menu = [this, &program] {
@@ -114,6 +116,32 @@ class TemperatureTest : public ::testing::Test {
     });
   }
 
+  // Runs `body` on a program whose settings are loaded and whose line and run log are open, as
+  // after the start-up, without the start-up itself.
+  int RunLayer(const std::function<void(temperature::TemperatureProgram&)>& body) {
+    s.keys().WatchScreen(s.screen());
+    return s.Run([&](platform::Runtime& rt) {
+      temperature::TemperatureProgram program(
+          rt, variant_,
+          [this](const std::string& com_name,
+                 const platform::LineSettings& line) -> platform::SerialPort& {
+            port = &s.AttachDevice(Device(), line, com_name + " (scripted)");
+            return *port;
+          });
+      temperature::LoadTemperatureSettings(program.common, variant_.settings_item_count,
+                                           program.settings);
+      program.link.SetColourFlag(program.settings.colour_flag != 0);
+      program.port = &program.open_port("COM1", variant_.line);
+      program.link.AttachPort(*program.port);
+      program.link.OpenRunLog(std::string(variant_.run_log_name), nullptr);
+      program_ = &program;
+      body(program);
+    });
+  }
+
+  // The instruments on the line: the scripted bridge unless a test puts others there.
+  platform::SerialDevice& Device() { return device_on_line ? *device_on_line : bridge; }
+
   // The commands the program wrote, in order.
   const std::vector<std::string>& Commands() const { return bridge.received(); }
   std::string RunLog() const { return harness::ReadBytes(std::string(variant_.run_log_name)); }
@@ -129,6 +157,7 @@ class TemperatureTest : public ::testing::Test {
   harness::ScopedTempDir lab;
   harness::Scenario s;
   link_test::ScriptedBridge bridge;
+  platform::SerialDevice* device_on_line = nullptr;
   platform::SimulatedPort* port = nullptr;
   std::string opened_port;
   platform::LineSettings opened_line;
