@@ -64,7 +64,7 @@ void FillSlots(Menu& menu) {
     if (i == 0 && menu.v.furnace_limits) {
       text += AxisNumberText(static_cast<float>(FurnaceCeiling(menu))) + " deg Celsius]       :";
     }
-    menu.slots[i] = text.empty() ? std::string() : FitSlot(text);
+    menu.slots[i] = FitSlot(text);
   }
 }
 
