@@ -37,7 +37,9 @@ TEST(TemperatureSettings, ExampleFilesHoldTheirItemsAndAStandardSensor) {
     EXPECT_FLOAT_EQ(s.sensor_c, -4.183e-12f);
     EXPECT_FLOAT_EQ(common.bulk_gain, 1.04f);
     EXPECT_FLOAT_EQ(common.range_scale_constant, 1);
-    if (c.items == 15) EXPECT_FLOAT_EQ(s.temp_ceiling, 7);
+    if (c.items == 15) {
+      EXPECT_FLOAT_EQ(s.temp_ceiling, 7);
+    }
     // Only as many items as the program knows are read: a 13-item file suffices for the
     // older programs' count.
     TemperatureSettings older;
