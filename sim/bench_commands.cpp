@@ -42,8 +42,8 @@ std::string ApplyFaultCommand(FaultPlan& plan, std::vector<std::string> words) {
     std::string text;
     for (std::size_t i = 2; i < words.size(); ++i) text += (i > 2 ? " " : "") + words[i];
     plan.Add(ReplyFault(text, command));
-    return "the next reply" + (command.empty() ? "" : " to \"" + command + "\"") + " is \"" +
-           text + "\"";
+    return "the next reply" + (command.empty() ? "" : " to \"" + command + "\"") + " is \"" + text +
+           "\"";
   }
   const std::string arg = words.size() > 2 ? words[2] : "";
   const std::string which = command.empty() ? "the next command" : "\"" + command + "\"";
@@ -87,7 +87,8 @@ std::string ApplyFaultCommand(FaultPlan& plan, std::vector<std::string> words) {
     if (!ParseInt(arg, 0, 100000, fault.position)) return CommandError("blocksilence SAMPLE");
   } else if (kind == "receive") {
     fault = MakeFault(FaultKind::ReceiveError, command);
-    if (!arg.empty() && !ParseInt(arg, 1, 100000, fault.position)) return CommandError("receive [BYTE]");
+    if (!arg.empty() && !ParseInt(arg, 1, 100000, fault.position))
+      return CommandError("receive [BYTE]");
   } else {
     return CommandError("no such fault: " + kind);
   }
@@ -154,7 +155,8 @@ std::string ApplyBenchCommand(Bridge& bridge, std::string_view line) {
   if (verb == "standard") {
     // One value (a standard of the static bridge) or the two values MAX,MIN.
     const auto values = ParseNumbers(arg);
-    if (words.size() != 2 || !values || values->size() > 2) return CommandError("standard MAX[,MIN]");
+    if (words.size() != 2 || !values || values->size() > 2)
+      return CommandError("standard MAX[,MIN]");
     bench.standard.bulk_max = values->front();
     bench.standard.bulk_min = values->back();
     std::ostringstream out;

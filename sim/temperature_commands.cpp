@@ -15,8 +15,9 @@ struct Word {
   T value;
 };
 
-constexpr Word<Attachment> ATTACHMENTS[] = {
-    {"furnace", Attachment::Furnace}, {"cryostat", Attachment::Cryostat}, {"none", Attachment::None}};
+constexpr Word<Attachment> ATTACHMENTS[] = {{"furnace", Attachment::Furnace},
+                                            {"cryostat", Attachment::Cryostat},
+                                            {"none", Attachment::None}};
 constexpr Word<CoilLoad> LOADS[] = {{"nothing", CoilLoad::Nothing},
                                     {"empty", CoilLoad::EmptyUnit},
                                     {"standard", CoilLoad::Standard},
@@ -122,9 +123,11 @@ std::string ApplyTemperatureCommand(TemperatureDevice& device, std::string_view 
     if (words.size() > 2 && !ParseInt(words[2], 1, 1000, count))
       return CommandError("fault " + arg + " [TIMES]");
     for (int i = 0; i < count; ++i)
-      device.faults().Add(MakeFault(arg == "cooling" ? FaultKind::BadCooling : FaultKind::SensorOpen));
-    return arg == "cooling" ? "E8 BAD COOLING for the next " + std::to_string(count) + " classified replies"
-                            : "the sensor reads open " + std::to_string(count) + " time(s)";
+      device.faults().Add(
+          MakeFault(arg == "cooling" ? FaultKind::BadCooling : FaultKind::SensorOpen));
+    return arg == "cooling"
+               ? "E8 BAD COOLING for the next " + std::to_string(count) + " classified replies"
+               : "the sensor reads open " + std::to_string(count) + " time(s)";
   }
   if (verb == "fault") return ApplyFaultCommand(device.faults(), words);
   return CommandError("unknown command \"" + verb + "\" (try help)");
@@ -137,7 +140,8 @@ const char* TemperatureCommandHelp() {
          "  fill                               liquid nitrogen into the cryostat (closes argon)\n"
          "  argon                              argon into the cryostat: it starts to warm\n"
          "  load nothing|empty|standard|specimen   what is in the coil\n"
-         "  specimen ferri|lowtemp             Curie point near 580 C, or a transition near -150 C\n"
+         "  specimen ferri|lowtemp             Curie point near 580 C, or a transition near -150 "
+         "C\n"
          "  standard SI                        the calibration standard's susceptibility\n"
          "  heater dead|normal                 the heater ignores its power (gives no heat)\n"
          "  furnace hot|normal                 the furnace loses no heat\n"
