@@ -164,7 +164,11 @@ void TemperatureDevice::Execute(const std::string& command, double t) {
     cool_test_on_ = command == "XC1";
     Answer(command, quick, ReplyLine(cool_test_on_ ? REPLY_COOL_TEST_ON : REPLY_COOL_TEST_OFF));
   } else if (command == "XP1") {
-    Answer(command, t + timing.init_s, std::string(REPLY_UNIT_READY));
+    // Another answer is another single character, as the unit gives no line here.
+    std::string reply(REPLY_UNIT_READY);
+    if (auto fault = faults_.Take(FaultKind::UnknownReply, command))
+      reply = fault->text.empty() ? "?" : fault->text.substr(0, 1);
+    Answer(command, t + timing.init_s, reply);
   } else if (command == "Y") {
     const bool cryostat = bench_.attached == Attachment::Cryostat;
     Answer(command, quick, ReplyLine(cryostat ? REPLY_CRYOSTAT_READY : REPLY_NO_CRYOSTAT));

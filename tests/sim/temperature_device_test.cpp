@@ -180,7 +180,7 @@ TEST(TemperatureDevice, FaultsSpoilTheChosenReplies) {
       {"sensor error", ReplyFault("E5 SENSOR ERROR", "T"), "T", ReplyLine("E5 SENSOR ERROR")},
       {"unit error to H", ReplyFault("E3 HEATER ERROR", "H"), "H", ReplyLine("E3 HEATER ERROR")},
       {"error to u", ReplyFault("E6", "u"), "u", ReplyLine("E6")},
-      {"other character to XP1", ReplyFault("0", "XP1"), "XP1", ReplyLine("0")},
+      {"other character to XP1", ReplyFault("0", "XP1"), "XP1", "0"},
       {"silence", MakeFault(FaultKind::Silence, "C"), "C", ""},
       {"lone LF", MakeFault(FaultKind::LoneLf, "R"), "R", "\n"},
       {"unterminated", MakeFault(FaultKind::Unterminated, "#"), "#", "** TQ-5 READY    \r"},
