@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numeric>
+#include <random>
 
 #include "sim/replies.h"
 #include "sim/sample_words.h"
@@ -250,6 +251,20 @@ TEST(TemperatureDevice, LineFaultsInsideAndAroundTheBlock) {
     const Received got = line.Exchange("C", 2.5, 30);
     EXPECT_GT(got.first_byte - sent, 16.0);
   }
+}
+
+TEST(TemperatureDevice, LineGarbageLeavesItAnswering) {
+  TemperatureOnLine line(Attachment::Cryostat);
+  std::mt19937 rng(7);
+  std::string garbage;
+  for (int i = 0; i < 3000; ++i) garbage.push_back(static_cast<char>(rng() & 0xFF));
+  line.port().Write(garbage);
+  line.Collect(2.5, 600);
+  EXPECT_GE(line.device().HeaterPower(), 0);
+  EXPECT_LE(line.device().HeaterPower(), 9999);
+  line.port().Write("S");  // ends whatever the garbage left half spelt
+  line.Collect();
+  EXPECT_EQ(line.Exchange("t").bytes, ReplyLine(REPLY_BELT_DISABLE));
 }
 
 }  // namespace
