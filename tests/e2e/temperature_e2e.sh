@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
-# End to end: the built TEVIK and TEVIKL in tmux (80 x 25) with --simulate. Each run must pass
-# the banner, the instrument initialisation and the cooling test and reach the menu stage.
-#   temperature_e2e.sh TEVIK_EXECUTABLE TEVIKL_EXECUTABLE EXAMPLES_DIR
+# End to end: the built TEVIK and TEVIKL in tmux (80 x 25), TEVIK first against temperature-sim
+# on a pseudo-terminal (the real serial code path), then both with --simulate. Each run must
+# pass the banner, the instrument initialisation and the cooling test and reach the menu stage.
+#   temperature_e2e.sh TEVIK_EXECUTABLE TEVIKL_EXECUTABLE TEMPERATURE_SIM_EXECUTABLE EXAMPLES_DIR
 # Exit status 77 (skipped) when tmux is not installed.
 set -euo pipefail
 tevik=$(realpath "$1")
 tevikl=$(realpath "$2")
-examples=$(realpath "$3")
+temperature_sim=$(realpath "$3")
+examples=$(realpath "$4")
 
 command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
 
 work=$(mktemp -d)
 socket="temperature-e2e-$$"
+sim_pid=""
 cleanup() {
   tmux -L "$socket" kill-server 2>/dev/null || true
+  exec 3>&- 2>/dev/null || true
+  if [ -n "$sim_pid" ]; then kill "$sim_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -44,5 +49,14 @@ run_case() {
   echo "$1: passed"
 }
 
+# The simulator on a pseudo-terminal; its bench commands come from a pipe kept open here.
+mkfifo "$work/bench"
+"$temperature_sim" --unit furnace --link "$work/com1" <"$work/bench" >"$work/sim.log" 2>&1 &
+sim_pid=$!
+exec 3>"$work/bench"
+for _ in $(seq 50); do [ -e "$work/com1" ] && break; sleep 0.1; done
+[ -e "$work/com1" ] || { echo "temperature-sim made no link"; cat "$work/sim.log"; exit 1; }
+
+run_case pty "COM1='$work/com1' '$tevik'" '^ {26}P R O G R A M     T E V I K' TEVIK.LOG
 run_case tevik "'$tevik' --simulate" '^ {26}P R O G R A M     T E V I K' TEVIK.LOG
 run_case tevikl "'$tevikl' --simulate" '^ {24}P R O G R A M    T E V I K L' TEVIKL.LOG

@@ -272,9 +272,8 @@ TEST_P(LayerTest, EndlessLineIsAnsweredAsTheTimeOut) {
   AnswerKeyLater();
   EXPECT_EQ(RunLayer([](TemperatureProgram& p) { p.link.SendCommand("u"); }), 1);
   EXPECT_SCREEN_ROW(s.screen(), 1, 1, "No message received");
-  const auto lines = LogLines(RunLog());
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_TRUE(IsLogLine(lines[0], " No message received for Cmd u"));
+  // Written byte for byte at 10:00:00: the bound is reached well within the first second.
+  EXPECT_EQ(RunLog(), "12-27-2026 10:00:00 No message received for Cmd u\r\n");
   // It ends when the bound is reached, long before the 5 or 15 s.
   EXPECT_LT(s.clock().Now(), 1001);
 }
