@@ -351,6 +351,27 @@ TEST_P(LayerTest, ReceiveErrorDuringReZeroingReSendsTheStoredCommand) {
   EXPECT_TRUE(IsLogLine(lines[0], " -> New Cmd B"));
 }
 
+// After a failed re-zeroing the program waits while the unit is at 100 degrees or hotter.
+TEST_P(LayerTest, CoolDownExitWaitsBelowOneHundredDegrees) {
+  if (Tevikl()) GTEST_SKIP() << "a cryostat above 50 degrees ends the program at once";
+  bridge.Answer("Z", {{Line("E7 ZEROING ERROR"), 0.5}});
+  bridge.Answer("0000", {{Line("** TQ-5 READY"), 0.2}});
+  bridge.AnswerEach("T", {{{TemperatureReply(130), 0.2}},
+                          {{TemperatureReply(100.5), 0.2}},
+                          {{TemperatureReply(99), 0.2}}});
+  s.keys().When(1, 55, "< CR >  exit program", platform::Key::Char(13));
+  const int code = RunLayer([&](TemperatureProgram& p) {
+    p.current_temperature = 150;
+    p.screen.SetViewport(1, 24);
+    p.link.SendCommand("Z");
+  });
+  EXPECT_EQ(code, 1);
+  const auto& sent = Commands();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), "T"), 3) << "until a reading below 100";
+  EXPECT_SCREEN_ROW(s.screen(), 1, 55, "< CR >  exit program");
+  EXPECT_SCREEN_ROW(s.screen(), 2, 1, std::string(79, ' '));
+}
+
 class MidnightLayerTest : public TemperatureTest {
  protected:
   MidnightLayerTest() : TemperatureTest(TEVIKL_VARIANT, 86399.0) {}
