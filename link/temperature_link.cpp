@@ -287,8 +287,8 @@ void TemperatureLink::ClassifyReply() {
     case TemperatureReplyKind::Acknowledgement:
       return;
     case TemperatureReplyKind::BadCooling:
-      hooks_.bad_cooling();
-      EndProgram();  // not reached: the hook abandons the interrupted work
+      if (hooks_.bad_cooling) hooks_.bad_cooling();
+      ShowFatalError();  // not reached when the hook abandons the interrupted work
     case TemperatureReplyKind::ZeroingError:
       HandleZeroingError(r);
       return;
@@ -355,8 +355,8 @@ void TemperatureLink::HandleZeroingError(const std::string& reply) {
     return;
   }
   if (hooks_.switch_heating_off) hooks_.switch_heating_off();
-  hooks_.exit_after_cool_down();
-  EndProgram();  // not reached
+  if (hooks_.exit_after_cool_down) hooks_.exit_after_cool_down();
+  AbortProgram();  // not reached when the hook ends the program
 }
 
 // --- failure screens --------------------------------------------------------------------------
