@@ -167,7 +167,6 @@ void RunTemperatureProgram(TemperatureProgram& program) {
   screen.ClearScreen();
   if (!ProbeSettingsFile(program)) ShowMissingFile(program);
   LoadSettingsOrEnd(program);
-  program.link.SetColourFlag(program.settings.colour_flag != 0);
   if (variant.has_rate_change) {
     program.rate_change_temperature =
         ComputeRateChangeTemperature(program.settings.tmax, program.settings.tmin);
