@@ -17,6 +17,7 @@
 #include "manvi/fit_display.h"
 #include "manvi_fixture.h"
 #include "tests/harness/reference_tensor.h"
+#include "tests/manvi/least_squares_reference.h"
 
 namespace manvi_test {
 namespace {
@@ -46,27 +47,7 @@ std::array<long double, 6> Design(int d) {
 
 // Least squares through the normal equations, then the principal values and the statistics.
 Reference Evaluate(const manvi::DirectionReadings& y, long double scale) {
-  long double a[6][7] = {};
-  for (int d = 1; d <= 15; ++d) {
-    const auto row = Design(d);
-    for (int r = 0; r < 6; ++r) {
-      for (int c = 0; c < 6; ++c) a[r][c] += row[r] * row[c];
-      a[r][6] += row[r] * y(d);
-    }
-  }
-  for (int c = 0; c < 6; ++c) {
-    int p = c;
-    for (int r = c + 1; r < 6; ++r)
-      if (std::fabs(a[r][c]) > std::fabs(a[p][c])) p = r;
-    for (int k = 0; k < 7; ++k) std::swap(a[c][k], a[p][k]);
-    for (int r = 0; r < 6; ++r) {
-      if (r == c) continue;
-      const long double f = a[r][c] / a[c][c];
-      for (int k = 0; k < 7; ++k) a[r][k] -= f * a[c][k];
-    }
-  }
-  std::array<long double, 6> k;
-  for (int r = 0; r < 6; ++r) k[r] = a[r][6] / a[r][r];
+  const std::array<long double, 6> k = SolveLeastSquares(y, Design);
   long double rss = 0;
   for (int d = 1; d <= 15; ++d) {
     const auto row = Design(d);
@@ -82,9 +63,10 @@ Reference Evaluate(const manvi::DirectionReadings& y, long double scale) {
   for (int d = 1; d <= 15; ++d)
     largest = std::max(largest, std::fabs(static_cast<long double>(y(d))));
   if (r.s0 < 1e-15L * largest * scale) r.s0 = 0;
-  for (long double& x : k) x *= scale;
+  const long double t[6] = {k[0] * scale, k[1] * scale, k[2] * scale,
+                            k[3] * scale, k[4] * scale, k[5] * scale};
   const auto lambda =
-      harness::ReferenceEigen({{{k[0], k[3], k[5]}, {k[3], k[1], k[4]}, {k[5], k[4], k[2]}}})
+      harness::ReferenceEigen({{{t[0], t[3], t[5]}, {t[3], t[1], t[4]}, {t[5], t[4], t[2]}}})
           .values;
   const long double mean = (lambda[0] + lambda[1] + lambda[2]) / 3;
   r.stderr_normed =
