@@ -170,6 +170,7 @@ TEST_P(EvaluationPrecision, TestsAndAnglesEqualTheLongDoubleEvaluation) {
                           "s0 / norming");
 
   // What was printed: no sign before a test, no NaN; blanks where nothing could be computed.
+  ASSERT_EQ(tests_row.rfind("Anisotropy test   :", 0), 0u) << tests_row;
   if (std::isnan(ref.f)) {
     EXPECT_EQ(tests_row, "Anisotropy test   :" + std::string(61, ' '));
     EXPECT_EQ(angles_row, "Confidence angles :" + std::string(61, ' '));
