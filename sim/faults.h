@@ -18,6 +18,11 @@ enum class FaultKind {
   ZeroingError,  // "Z" ends with "E7 ZEROING ERROR" (waits for "Z")
   InBandCode,    // the next block carries `code` at sample `position` (waits for "A" or "B")
   ReceiveError,  // byte `position` of the answer arrives damaged
+  // Faults of the older bridge's interface unit:
+  LoneLineFeed,      // the reply line is a lone LF
+  AckOnly,           // a reading is answered by an acknowledgement alone
+  MalformedReading,  // a digit of the reading is damaged
+  RangeIndex,        // the reading carries range index `code`
 };
 
 struct Fault {

@@ -1,6 +1,6 @@
 #pragma once
-// A simulated bridge on an in-process line with a virtual clock, and helpers to read what it
-// sends.
+// A simulated instrument on an in-process line with a virtual clock, and helpers to read what
+// it sends.
 
 #include <algorithm>
 #include <cstdint>
@@ -22,13 +22,13 @@ struct Received {
   std::vector<std::size_t> damaged;  // positions (0-based) at which a receive error was met
 };
 
-class BridgeOnLine {
+template <class Device>
+class DeviceOnLine {
  public:
-  explicit BridgeOnLine(BridgeConfig config = {})
-      : bridge_(std::move(config)), port_(clock_, bridge_, platform::LINE_4800_8N1) {}
+  template <class Config>
+  DeviceOnLine(platform::LineSettings settings, Config config)
+      : device_(std::move(config)), port_(clock_, device_, settings) {}
 
-  Bridge& bridge() { return bridge_; }
-  Bench& bench() { return bridge_.bench(); }
   platform::VirtualClock& clock() { return clock_; }
   platform::SimulatedPort& port() { return port_; }
 
@@ -70,7 +70,7 @@ class BridgeOnLine {
     return got;
   }
 
- private:
+ protected:
   void Drain(Received& got) {
     while (port_.Waiting() > 0) {
       const std::size_t before = got.bytes.size();
@@ -88,8 +88,16 @@ class BridgeOnLine {
   }
 
   platform::VirtualClock clock_{36000};
-  Bridge bridge_;
+  Device device_;
   platform::SimulatedPort port_;
+};
+
+class BridgeOnLine : public DeviceOnLine<Bridge> {
+ public:
+  explicit BridgeOnLine(BridgeConfig config = {})
+      : DeviceOnLine(platform::LINE_4800_8N1, std::move(config)) {}
+  Bridge& bridge() { return device_; }
+  Bench& bench() { return device_.bench(); }
 };
 
 // The 16-bit words of a block (after its reply line), low byte first.

@@ -1,0 +1,29 @@
+#pragma once
+// The older bridge's interface unit on an in-process 300 baud 7E1 line.
+
+#include "sim/interface_unit.h"
+#include "tests/sim/bridge_fixture.h"
+
+namespace sim::testing {
+
+inline InterfaceConfig QuietConfig(const InterfaceVariant& variant) {
+  InterfaceConfig config;
+  config.variant = &variant;
+  config.noise_si = 0;
+  return config;
+}
+
+class UnitOnLine : public DeviceOnLine<InterfaceUnit> {
+ public:
+  explicit UnitOnLine(InterfaceConfig config)
+      : DeviceOnLine(platform::LINE_300_7E1, std::move(config)) {}
+  explicit UnitOnLine(const InterfaceVariant& variant) : UnitOnLine(QuietConfig(variant)) {}
+  InterfaceUnit& unit() { return device_; }
+  InterfaceBench& bench() { return device_.bench(); }
+};
+
+inline const InterfaceVariant& Variant(std::string_view model) {
+  return *FindInterfaceVariant(model);
+}
+
+}  // namespace sim::testing
