@@ -4,35 +4,14 @@
 #include <sstream>
 #include <vector>
 
+#include "sim/command_words.h"
+#include "sim/fault_commands.h"
 #include "sim/sample_words.h"
 
 namespace sim {
 namespace {
 
-std::vector<std::string> Split(std::string_view line) {
-  std::istringstream in{std::string(line)};
-  std::vector<std::string> words;
-  for (std::string w; in >> w;) words.push_back(w);
-  return words;
-}
-
-bool ParseInt(const std::string& text, int low, int high, int& value) {
-  char* end = nullptr;
-  const long v = std::strtol(text.c_str(), &end, 10);
-  if (end == text.c_str() || *end != '\0' || v < low || v > high) return false;
-  value = static_cast<int>(v);
-  return true;
-}
-
-bool ParseSeconds(const std::string& text, double& value) {
-  char* end = nullptr;
-  value = std::strtod(text.c_str(), &end);
-  return end != text.c_str() && *end == '\0' && value >= 0 && value <= 3600;
-}
-
-std::string Error(const std::string& what) {
-  return "error: " + what;
-}
+const auto Error = ErrorAnswer;
 
 std::string TensorText(const SymmetricTensor& k) {
   std::ostringstream out;
@@ -40,27 +19,10 @@ std::string TensorText(const SymmetricTensor& k) {
   return out.str();
 }
 
-std::string FaultCommand(Bridge& bridge, std::vector<std::string> words) {
-  if (words.size() < 2) return Error("fault what? (see help)");
-  const std::string kind = words[1];
-  if (kind == "clear") {
-    bridge.faults().Clear();
-    return "no faults pending";
-  }
-  if (kind == "unknown") {
-    Fault fault = MakeFault(FaultKind::UnknownReply);
-    for (std::size_t i = 2; i < words.size(); ++i) fault.text += (i > 2 ? " " : "") + words[i];
-    bridge.faults().Add(fault);
-    return "the next reply is unknown";
-  }
-  // An optional "on CMD" at the end names the command the fault waits for.
-  std::string command;
-  if (words.size() >= 4 && words[words.size() - 2] == "on") {
-    command = words.back();
-    words.resize(words.size() - 2);
-  }
-  const std::string arg = words.size() > 2 ? words[2] : "";
-  const std::string which = command.empty() ? "the next command" : "\"" + command + "\"";
+std::string FaultCommand(Bridge& bridge, const std::vector<std::string>& words) {
+  if (auto answer = ApplyLineFaultCommand(bridge.faults(), words)) return *answer;
+  const FaultWords split = *SplitFaultWords(words);
+  const std::string& kind = split.kind;
   struct Code {
     const char* name;
     int16_t code;
@@ -72,32 +34,15 @@ std::string FaultCommand(Bridge& bridge, std::vector<std::string> words) {
   for (const Code& c : CODES) {
     if (kind != c.name) continue;
     int sample = 1;
-    if (!arg.empty() && !ParseInt(arg, 1, 100000, sample)) return Error("sample number?");
-    bridge.faults().Add(InBandFault(c.code, sample, command));
+    if (!split.arg.empty() && !ParseInt(split.arg, 1, 100000, sample))
+      return Error("sample number?");
+    bridge.faults().Add(InBandFault(c.code, sample, split.command));
     return std::string(c.name) + " code at sample " + std::to_string(sample) + " of the next " +
-           (command.empty() ? "block" : "\"" + command + "\" block");
+           (split.command.empty() ? "block" : "\"" + split.command + "\" block");
   }
-  Fault fault;
-  if (kind == "silence") {
-    fault = MakeFault(FaultKind::Silence, command);
-  } else if (kind == "late") {
-    fault = MakeFault(FaultKind::LateReply, command);
-    if (!ParseSeconds(arg, fault.delay_s)) return Error("late SECONDS");
-  } else if (kind == "unterminated") {
-    fault = MakeFault(FaultKind::Unterminated, command);
-  } else if (kind == "length") {
-    fault = MakeFault(FaultKind::WrongLength, command);
-    if (!ParseInt(arg, 0, 200, fault.length)) return Error("length BYTES (0-200)");
-  } else if (kind == "zeroing") {
-    fault = MakeFault(FaultKind::ZeroingError, command);
-  } else if (kind == "receive") {
-    fault = MakeFault(FaultKind::ReceiveError, command);
-    if (!arg.empty() && !ParseInt(arg, 1, 100000, fault.position)) return Error("receive [BYTE]");
-  } else {
-    return Error("no such fault: " + kind);
-  }
-  bridge.faults().Add(fault);
-  return kind + " fault for " + (kind == "zeroing" && command.empty() ? "the next \"Z\"" : which);
+  if (kind != "zeroing") return Error("no such fault: " + kind);
+  bridge.faults().Add(MakeFault(FaultKind::ZeroingError, split.command));
+  return "zeroing fault for " + (split.command.empty() ? "the next \"Z\"" : split.Which());
 }
 
 }  // namespace
@@ -118,7 +63,7 @@ std::string DescribeBench(const Bench& bench) {
 }
 
 std::string ApplyBenchCommand(Bridge& bridge, std::string_view line) {
-  const std::vector<std::string> words = Split(line);
+  const std::vector<std::string> words = SplitWords(line);
   if (words.empty() || words[0][0] == '#') return "";
   Bench& bench = bridge.bench();
   const std::string& verb = words[0];
@@ -180,27 +125,22 @@ std::string ApplyBenchCommand(Bridge& bridge, std::string_view line) {
 }
 
 const char* BenchCommandHelp() {
-  return "Bench commands (typed on standard input, one per line):\n"
-         "  load nothing|holder|standard|specimen   what is in the coil\n"
-         "  axis N            the specimen in the coil, spinning about its axis N (1-3)\n"
-         "  direction N       the specimen in static direction N (1-15)\n"
-         "  specimen K11,K22,K33,K12,K23,K31   the specimen's tensor (SI); one value: isotropic\n"
-         "  holder K11,K22,K33,K12,K23,K31     the empty holder's tensor (SI)\n"
-         "  standard MAX[,MIN]                 the calibration standard's two values (SI)\n"
-         "  fault silence [on CMD]             no answer to the next command (or to CMD)\n"
-         "  fault late SECONDS [on CMD]        the next answer comes SECONDS late\n"
-         "  fault unterminated [on CMD]        the next reply line has no LF\n"
-         "  fault length BYTES [on CMD]        the next reply line is BYTES long\n"
-         "  fault unknown [TEXT]               the next reply line is TEXT\n"
-         "  fault zeroing                      the next zeroing ends in E7 ZEROING ERROR\n"
-         "  fault restart|outofrange|e4|e9 [SAMPLE] [on A|B]   an in-band code in the next\n"
-         "                                     block at sample SAMPLE (default 1)\n"
-         "  fault receive [BYTE] [on CMD]      a receive error at byte BYTE of the next answer\n"
-         "                                     (in-process line only; a pseudo-terminal cannot\n"
-         "                                     damage a byte)\n"
-         "  fault clear                        drops every pending fault\n"
-         "  status                             what is in the coil, belt, range, faults\n"
-         "  help                               this list\n";
+  static const std::string help =
+      std::string(
+          "Bench commands (typed on standard input, one per line):\n"
+          "  load nothing|holder|standard|specimen   what is in the coil\n"
+          "  axis N            the specimen in the coil, spinning about its axis N (1-3)\n"
+          "  direction N       the specimen in static direction N (1-15)\n"
+          "  specimen K11,K22,K33,K12,K23,K31   the specimen's tensor (SI); one value: isotropic\n"
+          "  holder K11,K22,K33,K12,K23,K31     the empty holder's tensor (SI)\n"
+          "  standard MAX[,MIN]                 the calibration standard's two values (SI)\n") +
+      LINE_FAULT_HELP +
+      "  fault zeroing                      the next zeroing ends in E7 ZEROING ERROR\n"
+      "  fault restart|outofrange|e4|e9 [SAMPLE] [on A|B]   an in-band code in the next\n"
+      "                                     block at sample SAMPLE (default 1)\n"
+      "  status                             what is in the coil, belt, range, faults\n"
+      "  help                               this list\n";
+  return help.c_str();
 }
 
 }  // namespace sim

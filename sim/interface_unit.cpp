@@ -156,6 +156,12 @@ void InterfaceUnit::Answer(const std::string& command, double first_byte, std::s
     line.assign(1, '\n');
   } else if (faults_.Take(FaultKind::Unterminated, command)) {
     if (line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0) line.pop_back();
+  } else if (auto fault = faults_.Take(FaultKind::WrongLength, command)) {
+    // The text cut or padded with blanks to the length, the line end counted in it.
+    const auto length = static_cast<std::size_t>(std::max(fault->length, 0));
+    std::string text = line.substr(0, line.find('\r'));
+    text.resize(length > 2 ? length - 2 : 0, ' ');
+    line = text + std::string("\r\n").substr(0, std::min<std::size_t>(length, 2));
   }
   if (!line_) return;
   std::size_t damaged = 0;  // 1-based byte that arrives damaged, 0: none

@@ -43,6 +43,7 @@ class InterfaceUnit : public platform::SerialDevice {
   InterfaceBench& bench() { return bench_; }
   const InterfaceBench& bench() const { return bench_; }
   FaultPlan& faults() { return faults_; }
+  const FaultPlan& faults() const { return faults_; }
   void SetPolicy(InterfacePolicy* policy) { policy_ = policy; }
 
   // Every command taken, in order ("=C" answers as "=C Y" / "=C N", "H" with its digits).
