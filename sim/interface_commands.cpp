@@ -22,11 +22,11 @@ std::string FaultCommand(InterfaceUnit& unit, const std::vector<std::string>& wo
   const std::string reading = "the next reading (\"" + measure + "\")";
   int n = 1;
   if (split.kind == "lonelf") {
-    unit.faults().Add(MakeFault(FaultKind::LoneLineFeed, split.command));
+    unit.faults().Add(MakeFault(FaultKind::LoneLf, split.command));
     return "a lone LF for " + split.Which();
   }
   if (split.kind == "ackonly") {
-    unit.faults().Add(MakeFault(FaultKind::AckOnly, measure));
+    unit.faults().Add(ReplyFault(std::string(unit.variant().interface_ok_reply), measure));
     return "an acknowledgement alone for " + reading;
   }
   if (split.kind == "malformed") {
@@ -43,10 +43,13 @@ std::string FaultCommand(InterfaceUnit& unit, const std::vector<std::string>& wo
   if (split.kind == "badcooling") {
     if (!split.arg.empty() && !ParseInt(split.arg, 1, 10000, n))
       return ErrorAnswer("badcooling [N] [on CMD]");
-    Fault fault = MakeFault(FaultKind::UnknownReply, split.command.empty() ? "C" : split.command);
-    fault.text = std::string(unit.variant().bad_cooling_reply);
-    for (int i = 0; i < n; ++i) unit.faults().Add(fault);
-    return fault.text + " for the next " + std::to_string(n) + " \"" + fault.command + "\"";
+    for (int i = 0; i < n; ++i) unit.faults().Add(MakeFault(FaultKind::BadCooling, split.command));
+    return std::string(unit.variant().bad_cooling_reply) + " for the next " + std::to_string(n) +
+           (split.command.empty() ? " classified command(s)" : " \"" + split.command + "\"");
+  }
+  if (split.kind == "sensor") {
+    unit.faults().Add(MakeFault(FaultKind::SensorOpen, split.command));
+    return "an open sensor for the next \"T\"";
   }
   return ErrorAnswer("no such fault: " + split.kind);
 }
@@ -56,9 +59,8 @@ std::string Status(const InterfaceUnit& unit) {
   std::ostringstream out;
   out << unit.variant().model << ": range " << b.range_position << "; zero "
       << (b.zero_set ? "set" : "off") << "; cooling " << (b.cooling_ok ? "ok" : "bad")
-      << "; cooling test " << (b.cooling_test_on ? "on" : "off") << "; cryostat "
-      << (b.cryostat_attached ? "attached" : "not attached") << "; heater " << unit.HeaterDigits()
-      << "; " << unit.faults().Pending().size() << " fault(s) pending";
+      << "; cooling test " << (b.cooling_test_on ? "on" : "off") << "; heater "
+      << unit.HeaterDigits() << "; " << unit.faults().Pending().size() << " fault(s) pending";
   return out.str();
 }
 
@@ -98,11 +100,7 @@ std::string ApplyInterfaceCommand(InterfaceUnit& unit, std::string_view line) {
     bench.cooling_test_on = on;
     return on ? "cooling test on" : "cooling test off";
   }
-  if (verb == "cryostat" && ParseSwitch(arg, "on", "off", on)) {
-    bench.cryostat_attached = on;
-    return on ? "cryostat attached" : "no cryostat";
-  }
-  if (verb == "zero" || verb == "cooling" || verb == "cooltest" || verb == "cryostat")
+  if (verb == "zero" || verb == "cooling" || verb == "cooltest")
     return ErrorAnswer(verb + "?  (see help)");
   return ErrorAnswer("unknown command \"" + verb + "\" (try help)");
 }
@@ -116,15 +114,15 @@ const char* InterfaceCommandHelp() {
           "  overflow N              the next N readings overflow the display\n"
           "  unbalance N             the next N readings find the bridge unbalanced\n"
           "  cooling ok|bad          the vessel's cooling water\n"
-          "  cooltest on|off         the temperature unit's cooling test\n"
-          "  cryostat on|off         a cryostat on the temperature unit\n") +
+          "  cooltest on|off         the temperature unit's cooling test\n") +
       LINE_FAULT_HELP +
       "  fault lonelf [on CMD]              the next reply line is a lone LF\n"
       "  fault ackonly                      the next reading is an acknowledgement alone\n"
       "  fault malformed                    the next reading has a damaged digit\n"
       "  fault rangeindex N                 the next reading carries range index N (0-99)\n"
-      "  fault badcooling [N] [on CMD]      the next N answers to \"C\" (or CMD) report bad\n"
-      "                                     cooling\n"
+      "  fault badcooling [N] [on CMD]      the next N classified commands (or CMD) are\n"
+      "                                     answered with the bad-cooling reply\n"
+      "  fault sensor                       the next \"T\" finds the sensor open\n"
       "  status                             the settings and the faults pending\n"
       "  help                               this list\n";
   return help.c_str();

@@ -4,8 +4,9 @@
 // the TQ-5 answer in the long "** ..." texts; those with the TQ-4 in short codes.
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
+
+#include "sim/temperature_device.h"
 
 namespace sim {
 
@@ -18,12 +19,13 @@ struct InterfaceVariant {
   std::string_view description;  // for --help
   TemperatureUnit unit;
   HeatedVessel vessel;
-  std::string_view measure_command;  // "m" or "G"
+  std::string_view measure_command;     // "m" or "G"
+  std::string_view interface_ok_reply;  // the interface unit's acknowledgement ("u" or "-")
   std::string_view unbalance_reply;
   std::string_view bad_cooling_reply;
   std::string_view cooling_ok_reply;
   std::string_view unit_ready_reply;  // answer to the temperature unit's initialisation
-  std::string_view heater_reply;      // answer to "H" and its four digits
+  std::string_view heater_reply;      // answer to "H" and its four digits (the TQ-5 adds them)
   std::string_view command_error_reply;
   char range_pad;      // how the reading writes a range index below 10: ' ' or '0'
   int sensor_divisor;  // raw units of the "T" reading per ohm
@@ -57,6 +59,9 @@ struct InterfaceConfig {
   double noise_si = 2e-8;  // standard deviation of one reading
   uint64_t seed = 1;
   InterfaceTiming timing;
+  // The vessel, the sensor and the specimen: the same physics as the newer set-ups. The
+  // attachment is the variant's vessel.
+  TemperatureDeviceConfig temperature;
 };
 
 }  // namespace sim

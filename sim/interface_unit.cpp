@@ -4,30 +4,55 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <span>
 
+#include "sim/answer.h"
 #include "sim/interface_reading.h"
 #include "sim/replies.h"
 
 namespace sim {
 namespace {
 
-constexpr std::string_view TQ5_BELT_DISABLE = "** BELT DISABLE";
-constexpr std::string_view TQ5_INTERFACE_READY = "** BXM-4 IS READY";
-constexpr std::string_view TQ5_LEVEL_SET = "** LEVEL SET";
-constexpr std::string_view TQ5_STOP = "** STOP";
 constexpr std::string_view TQ5_COOL_TEST_OFF = "** Cool test OFF";
 constexpr std::string_view TQ5_COOL_TEST_ON = "** Cool test ON";
 constexpr std::string_view TQ5_CRYOSTAT_READY = "** CRYOSTAT READY";
 constexpr std::string_view TQ5_NO_CRYOSTAT = "** NO CRYOSTAT";
-constexpr std::string_view TQ4_INTERFACE_OK = "OK U";
 constexpr std::string_view TQ4_SETTING_ON = " C";
 constexpr std::string_view TQ4_SETTING_OFF = " N";
 
+TemperatureDeviceConfig VesselConfig(const InterfaceConfig& config) {
+  TemperatureDeviceConfig vessel = config.temperature;
+  vessel.bench.attached =
+      config.variant->vessel == HeatedVessel::Cryostat ? Attachment::Cryostat : Attachment::Furnace;
+  return vessel;
+}
+
 }  // namespace
 
+InterfaceConfig DefaultInterfaceConfig(const InterfaceVariant& variant) {
+  InterfaceConfig config;
+  config.variant = &variant;
+  if (variant.vessel == HeatedVessel::Cryostat)
+    config.temperature.bench.specimen = LowTemperatureSpecimen();
+  return config;
+}
+
 InterfaceUnit::InterfaceUnit(InterfaceConfig config)
-    : config_(std::move(config)), rng_(config_.seed) {
-  bench_.cryostat_attached = variant().vessel == HeatedVessel::Cryostat;
+    : config_(std::move(config)), vessel_(VesselConfig(config_)), rng_(config_.seed) {}
+
+void InterfaceUnit::Attach(platform::SimulatedLine& line) {
+  line_ = &line;
+  vessel_.Attach(line);  // for the clock only: the vessel gets no bytes, so it sends none
+}
+
+bool InterfaceUnit::IsClassified(const std::string& command) const {
+  static const char* const TQ5[] = {"u", "&", "XC0", "XC1", "#", "C"};
+  static const char* const TQ4[] = {"-", "*", "C"};
+  if (command == variant().measure_command) return true;
+  for (const char* c :
+       Tq5() ? std::span<const char* const>(TQ5) : std::span<const char* const>(TQ4))
+    if (command == c) return true;
+  return false;
 }
 
 std::string InterfaceUnit::Line(std::string_view text) const {
@@ -72,11 +97,14 @@ void InterfaceUnit::OnByte(uint8_t byte, double t) {
 
 void InterfaceUnit::Execute(const std::string& command, double t) {
   commands_.push_back(command);
+  if (policy_) policy_->BeforeCommand(vessel_, command);
   if (faults_.Take(FaultKind::Silence, command)) return;
   const InterfaceVariant& v = variant();
   const InterfaceTiming& timing = config_.timing;
   const double quick = t + timing.reply_latency_s;
   const std::string error = Line(v.command_error_reply);
+  if (IsClassified(command) && faults_.Take(FaultKind::BadCooling, command))
+    return Answer(command, quick, Line(v.bad_cooling_reply));
 
   if (command == v.measure_command) return Measure(command, t);
   if (command == "C") {
@@ -84,37 +112,36 @@ void InterfaceUnit::Execute(const std::string& command, double t) {
     const bool bad = bench_.cooling_test_on && !bench_.cooling_ok;
     return Answer(command, quick, Line(bad ? v.bad_cooling_reply : v.cooling_ok_reply));
   }
-  if (command == "T") {
-    char raw[16];
-    const double ohms = SensorOhms(t);
-    std::snprintf(raw, sizeof raw, "%05ld",
-                  std::clamp(std::lround(ohms * v.sensor_divisor), 0L, 99999L));
-    return Answer(command, t + timing.sensor_s, Line(raw));
-  }
+  if (command == "T") return ReadSensor(command, t);
   if (command.size() == 5 && command[0] == 'H') {
     heater_digits_ = std::stoi(command.substr(1));
-    SetHeater(static_cast<double>(heater_digits_) / v.power_digits_per_tq5_digit, t);
-    return Answer(command, t + timing.heater_s, Line(v.heater_reply));
+    // The TQ-4 counts its power in finer steps than the TQ-5.
+    if (ThermalModel* model = vessel_.Thermal())
+      model->SetPower(static_cast<double>(heater_digits_) / v.power_digits_per_tq5_digit, t);
+    // The TQ-5 repeats the power it took.
+    return Answer(command, t + timing.heater_s,
+                  Line(std::string(v.heater_reply) + (Tq5() ? command.substr(1) : "")));
   }
   if (Tq5()) {
-    if (command == "t") return Answer(command, quick, Line(TQ5_BELT_DISABLE));
-    if (command == "u") return Answer(command, quick, Line(TQ5_INTERFACE_READY));
-    if (command == "&") return Answer(command, quick, Line(TQ5_LEVEL_SET));
-    if (command == "S") return Answer(command, quick, Line(TQ5_STOP));
+    if (command == "t") return Answer(command, quick, Line(REPLY_BELT_DISABLE));
+    if (command == "u") return Answer(command, quick, Line(v.interface_ok_reply));
+    if (command == "&") return Answer(command, quick, Line(REPLY_LEVEL_SET));
+    if (command == "S") return Answer(command, quick, Line(REPLY_STOP));
     if (command == "XC0" || command == "XC1") {
       bench_.cooling_test_on = command == "XC1";
       return Answer(command, quick,
                     Line(bench_.cooling_test_on ? TQ5_COOL_TEST_ON : TQ5_COOL_TEST_OFF));
     }
     if (command == "XP1") return Answer(command, quick, "1");
-    if (command == "Y")
-      return Answer(command, quick,
-                    Line(bench_.cryostat_attached ? TQ5_CRYOSTAT_READY : TQ5_NO_CRYOSTAT));
+    if (command == "Y") {
+      const bool cryostat = vessel_.bench().attached == Attachment::Cryostat;
+      return Answer(command, quick, Line(cryostat ? TQ5_CRYOSTAT_READY : TQ5_NO_CRYOSTAT));
+    }
     if (command == "#") return Answer(command, t + timing.tq5_init_s, Line(v.unit_ready_reply));
   } else {
     if (command == "=S")
       return Answer(command, quick, Line(DisplayStatusText(bench_.range_position)));
-    if (command == "-") return Answer(command, quick, Line(TQ4_INTERFACE_OK));
+    if (command == "-") return Answer(command, quick, Line(v.interface_ok_reply));
     if (command == "=C") {
       cooling_dialogue_ = true;
       return Answer(command, quick,
@@ -125,17 +152,27 @@ void InterfaceUnit::Execute(const std::string& command, double t) {
   Answer(command, quick, error);
 }
 
+void InterfaceUnit::ReadSensor(const std::string& command, double t) {
+  // An open sensor, or none at all, reads as a short: far below any platinum resistance.
+  const bool open = vessel_.bench().attached == Attachment::None ||
+                    faults_.Take(FaultKind::SensorOpen, command).has_value();
+  const TemperatureDeviceConfig& physics = config_.temperature;
+  const double ohms = open ? 0.0 : physics.sensor.Resistance(vessel_.Temperature());
+  const long raw = std::lround(ohms * variant().sensor_divisor + physics.sensor_offset);
+  char text[16];
+  std::snprintf(text, sizeof text, "%05ld", std::clamp(raw, 0L, 99999L));
+  Answer(command, t + config_.timing.sensor_s, Line(text));
+}
+
 void InterfaceUnit::Measure(const std::string& command, double t) {
-  if (policy_) policy_->BeforeReading(*this, command);
   const InterfaceVariant& v = variant();
   const double done = t + config_.timing.reading_s;
-  if (faults_.Take(FaultKind::AckOnly, command))
-    return Answer(command, done, Line(Tq5() ? TQ5_INTERFACE_READY : TQ4_INTERFACE_OK));
   if (bench_.unbalance_readings > 0 || !bench_.zero_set) {
     if (bench_.unbalance_readings > 0) --bench_.unbalance_readings;
     return Answer(command, done, Line(v.unbalance_reply));
   }
-  const double k = SpecimenSusceptibility(done) + config_.noise_si * unit_normal_(rng_);
+  const double k = vessel_.bench().CoilSusceptibility(vessel_.Temperature()) +
+                   config_.noise_si * unit_normal_(rng_);
   int digits = DisplayDigits(k, bench_.range_position);
   if (bench_.overflow_readings > 0) {
     --bench_.overflow_readings;
@@ -149,44 +186,8 @@ void InterfaceUnit::Measure(const std::string& command, double t) {
 }
 
 void InterfaceUnit::Answer(const std::string& command, double first_byte, std::string line) {
-  if (auto fault = faults_.Take(FaultKind::LateReply, command)) first_byte += fault->delay_s;
-  if (auto fault = faults_.Take(FaultKind::UnknownReply, command)) {
-    line = Line(fault->text.empty() ? "?? BAD REPLY" : fault->text);
-  } else if (faults_.Take(FaultKind::LoneLineFeed, command)) {
-    line.assign(1, '\n');
-  } else if (faults_.Take(FaultKind::Unterminated, command)) {
-    if (line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0) line.pop_back();
-  } else if (auto fault = faults_.Take(FaultKind::WrongLength, command)) {
-    // The text cut or padded with blanks to the length, the line end counted in it.
-    const auto length = static_cast<std::size_t>(std::max(fault->length, 0));
-    std::string text = line.substr(0, line.find('\r'));
-    text.resize(length > 2 ? length - 2 : 0, ' ');
-    line = text + std::string("\r\n").substr(0, std::min<std::size_t>(length, 2));
-  }
-  if (!line_) return;
-  std::size_t damaged = 0;  // 1-based byte that arrives damaged, 0: none
-  if (auto fault = faults_.Take(FaultKind::ReceiveError, command))
-    damaged = static_cast<std::size_t>(std::max(fault->position, 1));
-  if (damaged > 0 && damaged <= line.size()) {
-    line_->Send(std::string_view(line).substr(0, damaged), first_byte, true);
-    if (damaged < line.size()) line_->Send(std::string_view(line).substr(damaged), first_byte);
-  } else {
-    line_->Send(line, first_byte);
-  }
-  busy_until_ = line_->QueueEnd();
-}
-
-}  // namespace sim
-
-namespace sim {
-
-// Stand-ins until the vessel's physics is wired in.
-double InterfaceUnit::SensorOhms(double) {
-  return 107.79;
-}
-void InterfaceUnit::SetHeater(double, double) {}
-double InterfaceUnit::SpecimenSusceptibility(double) {
-  return 2.56e-3;
+  const double end = SendAnswer(line_, faults_, command, first_byte, std::move(line));
+  if (line_) busy_until_ = end;
 }
 
 }  // namespace sim

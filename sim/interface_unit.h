@@ -6,6 +6,9 @@
 // "=S"), "H" takes four digits of heater power, and after "=C" the TQ-4 waits for "Y" (change
 // the cooling test) or "N" (leave it). A command that comes while an answer is still going out
 // cuts off what has not been sent.
+//
+// The furnace or cryostat, its sensor and the specimen are a temperature bench of the newer
+// set-ups (`vessel()`): the same physics, the same bench events and the same demo operator.
 
 #include <random>
 #include <string>
@@ -15,18 +18,12 @@
 #include "sim/faults.h"
 #include "sim/interface_bench.h"
 #include "sim/interface_config.h"
+#include "sim/temperature_device.h"
 
 namespace sim {
 
-class InterfaceUnit;
-
-// Decides the bench before each reading (an operator, a test).
-class InterfacePolicy {
- public:
-  virtual ~InterfacePolicy() = default;
-  // `command` is the measure command about to be carried out.
-  virtual void BeforeReading(InterfaceUnit& unit, const std::string& command) = 0;
-};
+// The configuration of a variant with the specimen that suits its vessel.
+InterfaceConfig DefaultInterfaceConfig(const InterfaceVariant& variant);
 
 class InterfaceUnit : public platform::SerialDevice {
  public:
@@ -35,7 +32,7 @@ class InterfaceUnit : public platform::SerialDevice {
   InterfaceUnit& operator=(const InterfaceUnit&) = delete;
 
   // SerialDevice
-  void Attach(platform::SimulatedLine& line) override { line_ = &line; }
+  void Attach(platform::SimulatedLine& line) override;
   void OnByte(uint8_t byte, double t) override;
 
   const InterfaceVariant& variant() const { return *config_.variant; }
@@ -44,32 +41,35 @@ class InterfaceUnit : public platform::SerialDevice {
   const InterfaceBench& bench() const { return bench_; }
   FaultPlan& faults() { return faults_; }
   const FaultPlan& faults() const { return faults_; }
-  void SetPolicy(InterfacePolicy* policy) { policy_ = policy; }
+  // The vessel with its physics and the coil load. It never talks on the line itself.
+  TemperatureDevice& vessel() { return vessel_; }
+  // An operator that acts before each command (the demo operator reads the screen).
+  void SetPolicy(TemperaturePolicy* policy) { policy_ = policy; }
 
   // Every command taken, in order ("=C" answers as "=C Y" / "=C N", "H" with its digits).
   const std::vector<std::string>& Commands() const { return commands_; }
   // The heater digits last accepted, as the unit received them.
   int HeaterDigits() const { return heater_digits_; }
+  // The commands whose replies the programs classify: only these report bad cooling.
+  bool IsClassified(const std::string& command) const;
 
  private:
   void Execute(const std::string& command, double t);
   void Measure(const std::string& command, double t);
-  // Sends the answer, spoiled by the faults that apply. `line` is the whole answer.
+  void ReadSensor(const std::string& command, double t);
   void Answer(const std::string& command, double first_byte, std::string line);
   // A reply text as this dialect writes it, with CR LF.
   std::string Line(std::string_view text) const;
-  double SensorOhms(double t);
-  void SetHeater(double tq5_digits, double t);
-  double SpecimenSusceptibility(double t);
   bool Tq5() const { return variant().unit == TemperatureUnit::Tq5; }
 
   InterfaceConfig config_;
   InterfaceBench bench_;
   FaultPlan faults_;
+  TemperatureDevice vessel_;
   std::mt19937_64 rng_;
   std::normal_distribution<double> unit_normal_{0.0, 1.0};
   platform::SimulatedLine* line_ = nullptr;
-  InterfacePolicy* policy_ = nullptr;
+  TemperaturePolicy* policy_ = nullptr;
   std::string pending_;            // a command still taking characters
   bool cooling_dialogue_ = false;  // "=C" answered; "Y" or "N" expected
   double busy_until_ = -1;

@@ -30,8 +30,8 @@ TEST(InterfaceCommands, FrontPanelAndCooling) {
   ApplyInterfaceCommand(unit, "cooltest off");
   EXPECT_EQ(line.Exchange("=C").bytes, " N");
   EXPECT_EQ(ApplyInterfaceCommand(unit, "status"),
-            "bxm4-tq4-furnace: range 10; zero set; cooling bad; cooling test off; cryostat not "
-            "attached; heater 0; 0 fault(s) pending");
+            "bxm4-tq4-furnace: range 10; zero set; cooling bad; cooling test off; heater 0; 0 "
+            "fault(s) pending");
   EXPECT_EQ(ApplyInterfaceCommand(unit, "# note"), "");
 }
 

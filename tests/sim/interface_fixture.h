@@ -6,10 +6,12 @@
 
 namespace sim::testing {
 
+// No noise, and the standard in the coil: a susceptibility of 2.56E-03 SI at any temperature.
 inline InterfaceConfig QuietConfig(const InterfaceVariant& variant) {
-  InterfaceConfig config;
-  config.variant = &variant;
+  InterfaceConfig config = DefaultInterfaceConfig(variant);
   config.noise_si = 0;
+  config.temperature.bench.load = CoilLoad::Standard;
+  config.temperature.bench.standard_si = 2.56e-3;
   return config;
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sim/interface_commands.h"
 #include "sim/interface_reading.h"
 #include "tests/sim/interface_fixture.h"
 
@@ -89,11 +90,11 @@ TEST(InterfaceReading, FaultsOfTheMeasureCommand) {
   Fault unknown = MakeFault(FaultKind::UnknownReply, "m");
   unknown.text = "?? NOISE";
   const Case cases[] = {
-      {MakeFault(FaultKind::AckOnly, "m"), "** BXM-4 IS READY\r\n"},
+      {ReplyFault("** BXM-4 IS READY", "m"), "** BXM-4 IS READY\r\n"},
       {MakeFault(FaultKind::MalformedReading, "m"), "+05X2  7\r\n"},
       {range, "+0512 12\r\n"},
-      {MakeFault(FaultKind::LoneLineFeed, "m"), "\n"},
-      {MakeFault(FaultKind::Unterminated, "m"), "+0512  7\r"},
+      {MakeFault(FaultKind::LoneLf, "m"), "\n"},
+      {MakeFault(FaultKind::Unterminated, "m"), "+0512  7         \r"},
       {unknown, "?? NOISE         \r\n"},
       {MakeFault(FaultKind::Silence, "m"), ""},
   };
@@ -106,8 +107,8 @@ TEST(InterfaceReading, FaultsOfTheMeasureCommand) {
     EXPECT_EQ(line.Exchange("m").bytes, "+0512  7\r\n");  // used up
   }
   UnitOnLine tq4(Variant("bxm4-tq4-furnace"));
-  tq4.unit().faults().Add(MakeFault(FaultKind::AckOnly, "G"));
-  EXPECT_EQ(tq4.Exchange("G").bytes, "OK U\r\n");
+  ApplyInterfaceCommand(tq4.unit(), "fault ackonly");
+  EXPECT_EQ(tq4.Exchange("G").bytes, "OK U             \r\n");
 }
 
 TEST(InterfaceReading, LateReplyAndParityErrorOnAChosenByte) {

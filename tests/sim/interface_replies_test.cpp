@@ -30,12 +30,12 @@ TEST(InterfaceReplies, StartUpOfTheTq5Cryostat) {
                   {"XC0", "** Cool test OFF \r\n"},
                   {"Y", "** CRYOSTAT READY\r\n"},
                   {"XP1", "1"},
-                  {"H0000", "** HEAT SET      \r\n"},
+                  {"H0000", "** HEAT 0000     \r\n"},
                   // With the cooling test off the unit says so instead of testing.
                   {"C", "** Cool test OFF \r\n"},
                   {"S", "** STOP          \r\n"},
                   {"=S", "E2 COMMAND ERROR \r\n"}});
-  line.bench().cryostat_attached = false;
+  line.unit().vessel().AttachUnit(Attachment::None);
   EXPECT_NE(line.Exchange("Y").bytes, "** CRYOSTAT READY\r\n");
 }
 
@@ -103,7 +103,7 @@ TEST(InterfaceReplies, HeaterCommandTakesFourDigitsSentApart) {
   UnitOnLine line(Variant("bxm4-tq5-furnace"));
   line.port().Write("H");
   EXPECT_EQ(line.Collect(0.5, 0.5).bytes, "");  // the unit waits for the power
-  EXPECT_EQ(line.Exchange("0145").bytes, "** HEAT SET      \r\n");
+  EXPECT_EQ(line.Exchange("0145").bytes, "** HEAT 0145     \r\n");
   EXPECT_EQ(line.unit().HeaterDigits(), 145);
   // A command in place of the digits drops the unfinished power.
   EXPECT_EQ(line.Exchange("Hu").bytes, "** BXM-4 IS READY\r\n");
