@@ -1,5 +1,6 @@
 #include "sim/command_words.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -20,13 +21,15 @@ bool ParseInt(const std::string& text, int low, int high, int& value) {
   return true;
 }
 
-bool ParseSeconds(const std::string& text, double& value) {
+bool ParseNumber(const std::string& text, double low, double high, double& value) {
   char* end = nullptr;
-  value = std::strtod(text.c_str(), &end);
-  return end != text.c_str() && *end == '\0' && value >= 0 && value <= 3600;
+  const double v = std::strtod(text.c_str(), &end);
+  if (end == text.c_str() || *end != '\0' || !std::isfinite(v) || v < low || v > high) return false;
+  value = v;
+  return true;
 }
 
-std::string ErrorAnswer(const std::string& what) {
+std::string CommandError(const std::string& what) {
   return "error: " + what;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Pieces of the simulator tools' typed command lines.
+// Reading the simulator tools' typed command lines: words, bounded numbers, error answers.
 
 #include <string>
 #include <string_view>
@@ -8,11 +8,11 @@
 namespace sim {
 
 std::vector<std::string> SplitWords(std::string_view line);
-// A whole decimal number within [low, high].
+// A whole number within low..high, the whole text.
 bool ParseInt(const std::string& text, int low, int high, int& value);
-// A number of seconds from 0 to an hour.
-bool ParseSeconds(const std::string& text, double& value);
+// A finite number within low..high, the whole text.
+bool ParseNumber(const std::string& text, double low, double high, double& value);
 // An answer that reports a mistake.
-std::string ErrorAnswer(const std::string& what);
+std::string CommandError(const std::string& what);
 
 }  // namespace sim

@@ -26,9 +26,10 @@ template <class Device>
 class DeviceOnLine {
  public:
   template <class Config>
-  DeviceOnLine(platform::LineSettings settings, Config config)
+  explicit DeviceOnLine(Config config, platform::LineSettings settings = platform::LINE_4800_8N1)
       : device_(std::move(config)), port_(clock_, device_, settings) {}
 
+  Device& device() { return device_; }
   platform::VirtualClock& clock() { return clock_; }
   platform::SimulatedPort& port() { return port_; }
 
@@ -70,7 +71,7 @@ class DeviceOnLine {
     return got;
   }
 
- protected:
+ private:
   void Drain(Received& got) {
     while (port_.Waiting() > 0) {
       const std::size_t before = got.bytes.size();
@@ -94,10 +95,9 @@ class DeviceOnLine {
 
 class BridgeOnLine : public DeviceOnLine<Bridge> {
  public:
-  explicit BridgeOnLine(BridgeConfig config = {})
-      : DeviceOnLine(platform::LINE_4800_8N1, std::move(config)) {}
-  Bridge& bridge() { return device_; }
-  Bench& bench() { return device_.bench(); }
+  explicit BridgeOnLine(BridgeConfig config = {}) : DeviceOnLine(std::move(config)) {}
+  Bridge& bridge() { return device(); }
+  Bench& bench() { return device().bench(); }
 };
 
 // The 16-bit words of a block (after its reply line), low byte first.

@@ -30,15 +30,18 @@ TEST(InterfaceCommands, FrontPanelAndCooling) {
   ApplyInterfaceCommand(unit, "cooltest off");
   EXPECT_EQ(line.Exchange("=C").bytes, " N");
   EXPECT_EQ(ApplyInterfaceCommand(unit, "status"),
-            "bxm4-tq4-furnace: range 10; zero set; cooling bad; cooling test off; heater 0; 0 "
-            "fault(s) pending");
+            "bxm4-tq4-furnace: 22.0 C, heater 0; range 10; zero set; cooling bad; cooling test "
+            "off; 0 fault(s) pending");
+  // The vessel's commands are the newer set-ups'.
+  ApplyInterfaceCommand(unit, "load empty");
+  EXPECT_EQ(unit.vessel().bench().load, CoilLoad::EmptyUnit);
   EXPECT_EQ(ApplyInterfaceCommand(unit, "# note"), "");
 }
 
 TEST(InterfaceCommands, FaultsAsTyped) {
   UnitOnLine line(Variant("bxm4-tq5-cryostat"));
   InterfaceUnit& unit = line.unit();
-  ApplyInterfaceCommand(unit, "fault badcooling 2");
+  ApplyInterfaceCommand(unit, "fault cooling 2");
   ApplyInterfaceCommand(unit, "fault rangeindex 0");
   ApplyInterfaceCommand(unit, "fault lonelf on T");
   ApplyInterfaceCommand(unit, "fault late 6 on u");
@@ -60,7 +63,7 @@ TEST(InterfaceCommands, FaultsAsTyped) {
 TEST(InterfaceCommands, MistakesAreAnsweredAndChangeNothing) {
   const char* lines[] = {
       "range 0",      "range 12",     "range x",     "zero maybe",           "cooling",
-      "cooltest 1",   "cryostat yes", "overflow -1", "fault rangeindex 100", "fault badcooling 0",
+      "cooltest 1",   "cryostat yes", "overflow -1", "fault rangeindex 100", "fault cooling 0",
       "fault sneeze", "fault",        "fault late",  "shake the bench"};
   InterfaceUnit unit(testing::QuietConfig(Variant("bxm4-tq5-furnace")));
   for (const char* text : lines) {

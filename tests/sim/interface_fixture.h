@@ -18,10 +18,10 @@ inline InterfaceConfig QuietConfig(const InterfaceVariant& variant) {
 class UnitOnLine : public DeviceOnLine<InterfaceUnit> {
  public:
   explicit UnitOnLine(InterfaceConfig config)
-      : DeviceOnLine(platform::LINE_300_7E1, std::move(config)) {}
+      : DeviceOnLine(std::move(config), platform::LINE_300_7E1) {}
   explicit UnitOnLine(const InterfaceVariant& variant) : UnitOnLine(QuietConfig(variant)) {}
-  InterfaceUnit& unit() { return device_; }
-  InterfaceBench& bench() { return device_.bench(); }
+  InterfaceUnit& unit() { return device(); }
+  InterfaceBench& bench() { return device().bench(); }
 };
 
 inline const InterfaceVariant& Variant(std::string_view model) {
