@@ -48,8 +48,8 @@ inline constexpr int DISPLAY_LIMIT = 1999;
 struct InterfaceTiming {
   double reply_latency_s = 0.05;  // command to first reply byte, quick commands
   double reading_s = 2.0;         // the bridge's measuring time for one reading
-  double tq5_init_s = 6.0;        // "#"
-  double tq4_init_s = 4.0;        // "*"
+  double tq5_init_s = 3.0;        // "#"
+  double tq4_init_s = 2.0;        // "*"
   double sensor_s = 0.3;          // "T"
   double heater_s = 0.2;          // from the fourth digit of "H" to the reply
 };

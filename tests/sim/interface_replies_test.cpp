@@ -49,7 +49,7 @@ TEST(InterfaceReplies, StartUpOfTheTq5Furnace) {
   const double sent = line.clock().Now();
   const auto ready = line.Exchange("#");
   EXPECT_EQ(ready.bytes, "** TQ-5 READY    \r\n");
-  EXPECT_GT(ready.last_byte - sent, 5.0);  // the unit takes its time, well within 40 s
+  EXPECT_GT(ready.last_byte - sent, 2.5);  // the unit takes its time, well within 40 s
   EXPECT_LT(ready.last_byte - sent, 40.0);
   EXPECT_NE(line.Exchange("Y").bytes, "** CRYOSTAT READY\r\n");  // no cryostat on a furnace
   line.bench().cooling_ok = false;
