@@ -62,6 +62,29 @@ TEST(InterfaceReading, MeasureCommandOfEachSetUp) {
   }
 }
 
+TEST(InterfaceReading, ReadingsGiveTheSusceptibilityBackOnEveryRange) {
+  // As the programs read it: characters 1-5 times the factor of the last two, times 1e-6.
+  for (const char* model : {"bxm4-tq5-cryostat", "bxm4-tq4-furnace"}) {
+    UnitOnLine line(Variant(model));
+    for (int range = 1; range <= RANGE_POSITIONS; ++range) {
+      SCOPED_TRACE(std::string(model) + " range " + std::to_string(range));
+      line.bench().range_position = range;
+      std::string text = line.Exchange(std::string(line.unit().variant().measure_command)).bytes;
+      ASSERT_GE(text.size(), 9u);
+      text.resize(text.size() - 2);
+      const int v = std::stoi(text.substr(0, 5));
+      const int index = std::stoi(text.substr(text.size() - 2));
+      EXPECT_EQ(index, range);
+      const double factor = RANGE_FACTORS[index - 1] * 1e-6;
+      if (range <= 5) {
+        EXPECT_EQ(text.substr(1, 4), "1999");  // 2.56E-03 is beyond these ranges
+      } else {
+        EXPECT_NEAR(v * factor, 2.56e-3, factor / 2);
+      }
+    }
+  }
+}
+
 TEST(InterfaceReading, UnbalanceAndOverflowForSomeReadings) {
   UnitOnLine tq5(Variant("bxm4-tq5-furnace"));
   tq5.bench().unbalance_readings = 2;
