@@ -13,7 +13,7 @@ namespace sim {
 
 class TemperatureDemoPolicy : public TemperaturePolicy, public ScreenWatcher {
  public:
-  TemperatureDemoPolicy(const platform::Screen& screen, TemperatureDevice& device)
+  TemperatureDemoPolicy(const platform::Screen& screen, TemperatureBenchControl& device)
       : screen_(screen), device_(device) {}
 
   // Acts on what the screen asks for now.
@@ -22,7 +22,7 @@ class TemperatureDemoPolicy : public TemperaturePolicy, public ScreenWatcher {
 
  private:
   const platform::Screen& screen_;
-  TemperatureDevice& device_;
+  TemperatureBenchControl& device_;
   CoilLoad run_load_ = CoilLoad::Specimen;  // chosen in the curve-file dialog
   bool calibrating_ = false;
 };
