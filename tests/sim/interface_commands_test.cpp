@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sim/temperature_tool_options.h"
 #include "tests/sim/interface_fixture.h"
 
 namespace sim {
@@ -74,6 +75,35 @@ TEST(InterfaceCommands, MistakesAreAnsweredAndChangeNothing) {
   EXPECT_TRUE(unit.bench().zero_set);
   EXPECT_EQ(unit.bench().overflow_readings, 0);
   EXPECT_TRUE(unit.faults().Pending().empty());
+}
+
+std::optional<TemperatureToolOptions> Parse(std::vector<std::string> args, std::string& error) {
+  args.insert(args.begin(), "temperature-sim");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  return ParseTemperatureToolOptions(static_cast<int>(argv.size()), argv.data(), error);
+}
+
+TEST(InterfaceToolOptions, ModelAndRangeSelector) {
+  std::string error;
+  auto options = Parse({"--model", "bxm4-tq4-cryostat", "--range", "9", "--link", "/tmp/x"}, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->interface_model, &Variant("bxm4-tq4-cryostat"));
+  EXPECT_EQ(options->range_position, 9);
+  // The model's vessel, with the specimen that suits it.
+  EXPECT_EQ(options->config.bench.attached, Attachment::Cryostat);
+  EXPECT_EQ(options->config.bench.specimen.kind, SpecimenKind::LowTemperature);
+
+  options = Parse({"--model", "bxm5", "--link", "/tmp/x"}, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->interface_model, nullptr);
+
+  for (std::vector<std::string> bad : {std::vector<std::string>{"--model", "bxm4", "--link", "x"},
+                                       {"--range", "12", "--link", "x"},
+                                       {"--range", "0", "--link", "x"}}) {
+    EXPECT_FALSE(Parse(bad, error));
+    EXPECT_FALSE(error.empty());
+  }
 }
 
 }  // namespace
