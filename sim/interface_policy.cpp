@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "sim/interface_reading.h"
+
 namespace sim {
 namespace {
 
@@ -12,8 +14,20 @@ constexpr const char* CHECK_ZERO_SETTING = "--> Check Zero Setting";
 
 }  // namespace
 
+int FittingRangePosition(double susceptibility_si) {
+  for (int position = 1; position < RANGE_POSITIONS; ++position)
+    if (!DisplayOverflows(2 * susceptibility_si, position)) return position;
+  return RANGE_POSITIONS;
+}
+
 void InterfaceDemoPolicy::Watch() {
   temperature_.Watch();
+  TemperatureDevice& vessel = unit_.vessel();
+  if (load_ != vessel.bench().load) {
+    load_ = vessel.bench().load;
+    unit_.bench().range_position =
+        FittingRangePosition(vessel.bench().CoilSusceptibility(vessel.Temperature()));
+  }
   const std::string row = screen_.RowText(PAGE, 1);
   InterfaceBench& bench = unit_.bench();
   const bool range = row.find(SET_RANGE_SELECTOR) != std::string::npos;
