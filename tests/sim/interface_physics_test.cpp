@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "tests/sim/interface_fixture.h"
@@ -76,6 +79,68 @@ TEST(InterfacePhysics, ReadingsFollowTheSpecimenThroughTheCuriePoint) {
   line.RunUntil(line.clock().Now() + 4 * 3600);
   EXPECT_GT(line.unit().vessel().Temperature(), 600);
   EXPECT_LT(digits(), room / 10);  // above the Curie point only the paramagnetic rest is left
+}
+
+// The furnace programme of the older programs at the slow rate: the power rises from 160 by
+// 0.21 a second, sent as computed to the TQ-4 and divided by 4 to the TQ-5, until the furnace
+// stands 5 degrees below the maximum; then it falls at the same slope.
+struct FurnaceRun {
+  double hot_at_s = -1;  // when Tmax - 5 was reached
+  double peak_c = -300;
+  int first_digits = 0, last_hot_digits = 0;
+};
+
+FurnaceRun RunFurnace(const char* model, int divisor) {
+  UnitOnLine line(SpecimenConfig(model));
+  const std::string measure(line.unit().variant().measure_command);
+  const double sensor_divisor = line.unit().variant().sensor_divisor;
+  FurnaceRun run;
+  const double start = line.clock().Now();
+  double hold_power = 160, hold_time = 0;
+  bool heating = true;
+  for (;;) {
+    const double t = line.clock().Now() - start;
+    const std::string reading = line.Exchange(measure, 0.1).bytes;
+    const int digits = std::atoi(reading.substr(0, 5).c_str());
+    if (run.first_digits == 0) run.first_digits = digits;
+    const double ohms = Raw(line) / sensor_divisor;
+    // Two terms of the platinum relation are enough above 0 degrees.
+    const PlatinumSensor pt;
+    const double temp =
+        (-pt.a + std::sqrt(pt.a * pt.a - 4 * pt.b * (1 - ohms / pt.r0))) / (2 * pt.b);
+    run.peak_c = std::max(run.peak_c, temp);
+    double p = 0;
+    if (heating) {
+      p = std::nearbyint(0.21 * t + 160);
+      hold_power = std::floor(0.99 * 0.21 * t + 160), hold_time = t;
+      if (temp >= 700 - 5) heating = false, run.hot_at_s = t, run.last_hot_digits = digits;
+    } else {
+      p = temp < 60 ? 0 : std::nearbyint(hold_power - 0.21 * (t - hold_time));
+    }
+    char power[8];
+    std::snprintf(power, sizeof power, "%04d",
+                  static_cast<int>(std::nearbyint(std::max(p, 0.0) / divisor)));
+    line.port().Write("H");
+    line.RunUntil(line.clock().Now() + 0.5);
+    line.Exchange(power, 0.1);
+    if (!heating && t - hold_time > 1800) return run;
+    if (t > 6 * 3600) return run;
+  }
+}
+
+TEST(InterfacePhysics, FurnaceProgrammesOfBothUnitsReachTheMaximum) {
+  const FurnaceRun tq4 = RunFurnace("bxm4-tq4-furnace", 1);
+  const FurnaceRun tq5 = RunFurnace("bxm4-tq5-furnace", 4);
+  for (const FurnaceRun& run : {tq4, tq5}) {
+    EXPECT_GT(run.hot_at_s, 3600);  // the slow rate takes hours
+    EXPECT_LT(run.hot_at_s, 4 * 3600);
+    EXPECT_LT(run.peak_c, 720);
+    // Range 7 (5e-6 a digit): the specimen at room temperature, and far less above its Curie
+    // point.
+    EXPECT_NEAR(run.first_digits, 2.0e-3 / 5e-6, 10);
+    EXPECT_LT(run.last_hot_digits, run.first_digits / 5);
+  }
+  EXPECT_NEAR(tq4.hot_at_s, tq5.hot_at_s, 60);  // the same furnace under either unit
 }
 
 TEST(InterfacePhysics, CryostatOfTheTq5Answers) {
