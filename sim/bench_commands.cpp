@@ -192,7 +192,7 @@ const char* BenchCommandHelp() {
          "  fault reply TEXT [on CMD]          the next reply line (to CMD) is TEXT\n"
          "  fault lonelf [on CMD]              the next reply line is a lone LF\n"
          "  fault endless [on CMD]             the next reply line never ends\n"
-         "  fault blocksilence SAMPLE [on B]   the next block stops after sample SAMPLE\n"
+         "  fault blocksilence SAMPLE [on A|B] the next block stops after sample SAMPLE\n"
          "  fault zeroing [TIMES]              the next zeroing(s) end in E7 ZEROING ERROR\n"
          "  fault restart|outofrange|e4|e9 [SAMPLE] [on A|B]   an in-band code in the next\n"
          "                                     block at sample SAMPLE (default 1)\n"

@@ -85,10 +85,11 @@ void Bridge::Execute(const std::string& command, double t) {
     if (auto fault = faults_.Take(FaultKind::InBandCode, command))
       request = InBandRequest{fault->code, fault->position};
     const SymmetricTensor coil = bench_.CoilTensor();
-    const Block block =
+    Block block =
         command == "A"
             ? BuildSpinBlock(coil, quick + timing.spin_up_s, ranges_, signal_, config_, request)
             : BuildBulkBlock(coil, quick + timing.bulk_start_s, ranges_, signal_, config_, request);
+    CutBlockShort(block, faults_, command);
     last_block_range_ = block.range;
     Answer(command, quick, ReplyLine(command == "A" ? REPLY_ANISO : REPLY_BULK),
            BlockChunks(block));

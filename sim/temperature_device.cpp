@@ -201,13 +201,8 @@ void TemperatureDevice::Bulk(double t) {
   Block block =
       BuildBulkBlock(SymmetricTensor::Isotropic(k), reply_at + config_.bridge.timing.bulk_start_s,
                      ranges_, signal_, config_.bridge, request);
+  CutBlockShort(block, faults_, "B");
   last_block_range_ = block.range;
-  if (auto fault = faults_.Take(FaultKind::BlockSilence, "B")) {
-    // The range word and `position` samples go out; then nothing more.
-    const auto keep = static_cast<std::size_t>(std::max(fault->position, 0) + 1);
-    if (block.words.size() > keep) block.words.resize(keep);
-    last_block_range_ = 0;
-  }
   Answer("B", reply_at, ReplyLine(REPLY_BULK), BlockChunks(block));
 }
 

@@ -2,10 +2,12 @@
 // The BXM-5 bridge and the TQ-5 temperature unit on one 4800 8N1 line, as the temperature
 // programs talk to them, with a furnace or a cryostat on the unit.
 //
-// Commands come byte by byte with no terminator. Bridge: "t", "u", "R", "1"-"4", "Z", "B", "S",
-// "XV". Unit: "XC0", "XC1", "XP1", "Y", "#", "C", "T", "H" followed by four digits (the unit waits
-// for them). A command that comes while an answer is still going out cuts off what has not
-// been sent; "S" stops a bulk block and answers "** STOP".
+// Commands come byte by byte with no terminator. Bridge: "t", "u", "R", "1"-"4", "Z", "B" (a
+// zeroing, then "** BULK" and the block), "S". Unit: "XC0", "XC1", "XP1", "Y", "#", "C", "T",
+// "H" followed by four digits (the unit waits for them; any other byte drops the heater
+// command). Anything else is answered "E1 COMMAND ERROR". A command that comes while an answer
+// is still going out cuts off what has not been sent; "S" stops a bulk block and answers
+// "** STOP".
 
 #include <string>
 #include <vector>

@@ -21,6 +21,8 @@ class TemperatureDemoPolicy : public TemperaturePolicy, public ScreenWatcher {
   void BeforeCommand(TemperatureDevice& device, const std::string& command) override;
 
  private:
+  bool RunInProgress() const;
+
   const platform::Screen& screen_;
   TemperatureBenchControl& device_;
   CoilLoad run_load_ = CoilLoad::Specimen;  // chosen in the curve-file dialog

@@ -48,6 +48,13 @@ TEST(TemperatureDemoPolicy, CryostatRunFromConnectToArgon) {
   policy.Watch();
   EXPECT_TRUE(line.device().Cryostat()->ArgonApplied());
 
+  // The prompt left over from the wait once the run has started changes nothing.
+  screen.SetKeyLabel(5, " STOP ");
+  Show(screen, 1, 1, "-->> Wait for required temperature");
+  policy.Watch();
+  EXPECT_TRUE(line.device().Cryostat()->ArgonApplied());
+  screen.SetKeyLabel(5, "");
+
   // Asked to cool again (the next run): fresh nitrogen, the argon closed.
   Show(screen, 1, 1, "-->> Wait for required temperature");
   policy.Watch();

@@ -2,12 +2,13 @@
 // the furnace's heating programme at each rate, the cryostat's cooling and warming powers.
 
 #include "sim/thermal_model.h"
-#include "tests/sim/heating_profile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+
+#include "tests/sim/heating_profile.h"
 
 namespace sim {
 namespace {
