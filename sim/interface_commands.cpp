@@ -57,8 +57,14 @@ std::string Status(InterfaceUnit& unit) {
   std::ostringstream out;
   char temperature[32];
   std::snprintf(temperature, sizeof temperature, "%.1f C", unit.vessel().Temperature());
-  out << unit.variant().model << ": " << temperature << ", heater " << unit.HeaterDigits()
-      << "; range " << b.range_position << "; zero " << (b.zero_set ? "set" : "off") << "; cooling "
+  out << unit.variant().model << ": " << temperature << ", heater " << unit.HeaterDigits();
+  if (const CryostatModel* cryostat = unit.vessel().Cryostat()) {
+    out << (cryostat->NitrogenFilled() ? ", nitrogen filled" : ", no nitrogen");
+    if (cryostat->ArgonApplied()) out << ", argon applied";
+  }
+  static const char* const LOADS[] = {"nothing", "empty", "standard", "specimen"};  // CoilLoad
+  out << "; coil: " << LOADS[static_cast<int>(unit.vessel().bench().load)] << "; range "
+      << b.range_position << "; zero " << (b.zero_set ? "set" : "off") << "; cooling "
       << (b.cooling_ok ? "ok" : "bad") << "; cooling test " << (b.cooling_test_on ? "on" : "off")
       << "; " << unit.faults().Pending().size() << " fault(s) pending";
   return out.str();

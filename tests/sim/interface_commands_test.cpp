@@ -31,8 +31,8 @@ TEST(InterfaceCommands, FrontPanelAndCooling) {
   ApplyInterfaceCommand(unit, "cooltest off");
   EXPECT_EQ(line.Exchange("=C").bytes, " N");
   EXPECT_EQ(ApplyInterfaceCommand(unit, "status"),
-            "bxm4-tq4-furnace: 22.0 C, heater 0; range 10; zero set; cooling bad; cooling test "
-            "off; 0 fault(s) pending");
+            "bxm4-tq4-furnace: 22.0 C, heater 0; coil: standard; range 10; zero set; cooling "
+            "bad; cooling test off; 0 fault(s) pending");
   // The vessel's commands are the newer set-ups'.
   ApplyInterfaceCommand(unit, "load empty");
   EXPECT_EQ(unit.vessel().bench().load, CoilLoad::EmptyUnit);
