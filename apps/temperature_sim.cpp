@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   if (options->help) {
     std::cout << sim::TemperatureToolUsage() << "\n"
               << sim::TemperatureCommandHelp() << "\n"
-              << "With --model bxm4-...:\n"
+              << "With --model bxm4-..., in place of the list above:\n"
               << sim::InterfaceCommandHelp() << "\n"
               << sim::BenchCommandHelp();
     return 0;
