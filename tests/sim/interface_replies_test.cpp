@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "tests/sim/interface_fixture.h"
 
 namespace sim {
@@ -108,6 +110,26 @@ TEST(InterfaceReplies, HeaterCommandTakesFourDigitsSentApart) {
   // A command in place of the digits drops the unfinished power.
   EXPECT_EQ(line.Exchange("Hu").bytes, "** BXM-4 IS READY\r\n");
   EXPECT_EQ(line.unit().HeaterDigits(), 145);
+}
+
+TEST(InterfaceReplies, LineNoiseIsAnsweredAndLeavesTheUnitWorking) {
+  for (const auto& variant : INTERFACE_VARIANTS) {
+    SCOPED_TRACE(variant.model);
+    UnitOnLine line(variant);
+    std::mt19937 rng(7);
+    std::string noise;
+    for (int i = 0; i < 2000; ++i) noise.push_back(static_cast<char>(rng() & 0x7F));
+    line.port().Write(noise);
+    line.RunUntil(line.clock().Now() + 600);
+    line.port().DiscardInput();
+    // Ends a cooling-test dialogue, a heater power or a command the noise left half spelt.
+    line.port().Write("NNN");
+    line.RunUntil(line.clock().Now() + 5);
+    line.port().DiscardInput();
+    line.bench() = InterfaceBench{};
+    const std::string measure(variant.measure_command);
+    EXPECT_EQ(line.Exchange(measure).bytes.substr(0, 5), "+0512");
+  }
 }
 
 }  // namespace
