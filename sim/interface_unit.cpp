@@ -95,8 +95,11 @@ void InterfaceUnit::OnByte(uint8_t byte, double t) {
   Execute(std::string(1, c), t);
 }
 
-void InterfaceUnit::Execute(const std::string& command, double t) {
-  commands_.push_back(command);
+void InterfaceUnit::Execute(const std::string& spelt, double t) {
+  commands_.push_back(spelt);
+  // A heater command is "H" to the faults and the operator, whatever power it carries.
+  const bool heater = spelt.size() == 5 && spelt[0] == 'H';
+  const std::string command = heater ? "H" : spelt;
   if (policy_) policy_->BeforeCommand(vessel_, command);
   if (faults_.Take(FaultKind::Silence, command)) return;
   const InterfaceVariant& v = variant();
@@ -113,14 +116,14 @@ void InterfaceUnit::Execute(const std::string& command, double t) {
     return Answer(command, quick, Line(bad ? v.bad_cooling_reply : v.cooling_ok_reply));
   }
   if (command == "T") return ReadSensor(command, t);
-  if (command.size() == 5 && command[0] == 'H') {
-    heater_digits_ = std::stoi(command.substr(1));
+  if (heater) {
+    heater_digits_ = std::stoi(spelt.substr(1));
     // The TQ-4 counts its power in finer steps than the TQ-5.
     if (ThermalModel* model = vessel_.Thermal())
       model->SetPower(static_cast<double>(heater_digits_) / v.power_digits_per_tq5_digit, t);
     // The TQ-5 repeats the power it took.
     return Answer(command, t + timing.heater_s,
-                  Line(std::string(v.heater_reply) + (Tq5() ? command.substr(1) : "")));
+                  Line(std::string(v.heater_reply) + (Tq5() ? spelt.substr(1) : "")));
   }
   if (Tq5()) {
     if (command == "t") return Answer(command, quick, Line(REPLY_BELT_DISABLE));

@@ -54,7 +54,7 @@ class InterfaceUnit : public platform::SerialDevice {
   bool IsClassified(const std::string& command) const;
 
  private:
-  void Execute(const std::string& command, double t);
+  void Execute(const std::string& spelt, double t);
   void Measure(const std::string& command, double t);
   void ReadSensor(const std::string& command, double t);
   void Answer(const std::string& command, double first_byte, std::string line);

@@ -110,6 +110,11 @@ TEST(InterfaceReplies, HeaterCommandTakesFourDigitsSentApart) {
   // A command in place of the digits drops the unfinished power.
   EXPECT_EQ(line.Exchange("Hu").bytes, "** BXM-4 IS READY\r\n");
   EXPECT_EQ(line.unit().HeaterDigits(), 145);
+  // Faults wait for "H", whatever power follows it.
+  line.unit().faults().Add(ReplyFault("E3 HEATER", "H"));
+  EXPECT_EQ(line.Exchange("H0000").bytes, "E3 HEATER        \r\n");
+  EXPECT_EQ(line.unit().HeaterDigits(), 0);
+  EXPECT_EQ(line.unit().Commands().back(), "H0000");
 }
 
 TEST(InterfaceReplies, LineNoiseIsAnsweredAndLeavesTheUnitWorking) {
