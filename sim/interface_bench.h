@@ -12,6 +12,7 @@ struct InterfaceBench {
   // The temperature unit's cooling test: set by "XC0"/"XC1" on the TQ-5, by the "=C" dialogue
   // on the TQ-4 (which keeps it over power cycles), and by the bench.
   bool cooling_test_on = true;
+  bool cooling_test_stuck = false;  // the TQ-4 takes no "Y": its setting stays as it is
   // The next so many readings overflow the display / find the bridge unbalanced.
   int overflow_readings = 0;
   int unbalance_readings = 0;

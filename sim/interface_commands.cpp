@@ -102,8 +102,13 @@ std::string ApplyInterfaceCommand(InterfaceUnit& unit, std::string_view line) {
     bench.cooling_ok = on;
     return on ? "cooling ok" : "cooling bad";
   }
+  if (verb == "cooltest" && arg == "stuck") {
+    bench.cooling_test_stuck = true;
+    return std::string("cooling test stuck ") + (bench.cooling_test_on ? "on" : "off");
+  }
   if (verb == "cooltest" && ParseSwitch(arg, "on", "off", on)) {
     bench.cooling_test_on = on;
+    bench.cooling_test_stuck = false;
     return on ? "cooling test on" : "cooling test off";
   }
   if (verb == "zero" || verb == "cooling" || verb == "cooltest")
@@ -120,7 +125,8 @@ const char* InterfaceCommandHelp() {
          "  unbalance N             the next N readings find the bridge unbalanced\n"
          "  cooling ok|bad          the vessel's cooling water (reported by \"C\" while the\n"
          "                          unit's cooling test is on)\n"
-         "  cooltest on|off         the temperature unit's cooling test\n"
+         "  cooltest on|off|stuck   the temperature unit's cooling test; stuck: the TQ-4\n"
+         "                          keeps it whatever the \"=C\" dialogue answers\n"
          "  attach furnace|cryostat|none, fill, argon, load nothing|empty|standard|specimen,\n"
          "  specimen ferri|lowtemp, standard SI, heater dead|normal, furnace hot|normal\n"
          "                          the vessel and the coil, as on the newer set-ups\n"

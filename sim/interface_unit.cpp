@@ -69,7 +69,7 @@ void InterfaceUnit::OnByte(uint8_t byte, double t) {
   if (cooling_dialogue_) {
     cooling_dialogue_ = false;
     if (c == 'Y' || c == 'N') {
-      if (c == 'Y') bench_.cooling_test_on = !bench_.cooling_test_on;
+      if (c == 'Y' && !bench_.cooling_test_stuck) bench_.cooling_test_on = !bench_.cooling_test_on;
       commands_.push_back(std::string("=C ") + c);
       return;
     }

@@ -30,6 +30,11 @@ TEST(InterfaceCommands, FrontPanelAndCooling) {
   EXPECT_EQ(line.Exchange("C").bytes, "E8\r\n");
   ApplyInterfaceCommand(unit, "cooltest off");
   EXPECT_EQ(line.Exchange("=C").bytes, " N");
+  // A unit that will not change its setting: "Y" leaves it as it is.
+  EXPECT_EQ(ApplyInterfaceCommand(unit, "cooltest stuck"), "cooling test stuck off");
+  line.Exchange("Y");
+  EXPECT_EQ(line.Exchange("=C").bytes, " N");
+  line.Exchange("N");
   EXPECT_EQ(ApplyInterfaceCommand(unit, "status"),
             "bxm4-tq4-furnace: 22.0 C, heater 0; coil: standard; range 10; zero set; cooling "
             "bad; cooling test off; 0 fault(s) pending");
