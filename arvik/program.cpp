@@ -101,8 +101,10 @@ void RegisterArvikScreens(Shell& shell) {
     ctx.holder = &s.settings.holder;
     ctx.act_vol = &s.settings.actual_volume;
     ctx.start_directory = s.start_directory;
-    ctx.evaluate =
-        SpinEvaluation(&s.SpinValues(), &s.bulk.value, &s.orientation, &s.settings.actual_volume);
+    ctx.evaluate = [&s, evaluate = SpinEvaluation(&s.SpinValues(), &s.bulk.value, &s.orientation,
+                                                  &s.settings.actual_volume)] {
+      return s.evaluation = evaluate();
+    };
     RunEvaluation(s.rt, *evaluation, ctx);
   };
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "arvik/evaluation_result.h"
 #include "arvik/screens.h"
 #include "arvik/variant.h"
 #include "lib/anisotropy_factors.h"
@@ -113,6 +114,8 @@ class Shell {
   float& SpinValue(int index) { return spin_values_.at(index - 1); }
   float SpinValue(int index) const { return spin_values_.at(index - 1); }
   const std::array<float, 12>& SpinValues() const { return spin_values_; }
+  // The outputs of the last tensor evaluation, as the report printed them.
+  EvaluationResult evaluation;
 
   // The program's exit status: 0 after Ctrl+Q, 1 after a fatal screen.
   int exit_code = 0;

@@ -2,7 +2,8 @@
 
 namespace lib {
 
-void PackTensor(Matrix3& a, TensorComponents6& v, int mode) {
+template <class T>
+void PackTensor(FixedMatrix<3, 3, T>& a, FixedVector<6, T>& v, int mode) {
   for (int i = 1; i <= 3; ++i) {
     const int next = i % 3 + 1;
     if (mode == 1) {
@@ -16,7 +17,8 @@ void PackTensor(Matrix3& a, TensorComponents6& v, int mode) {
   }
 }
 
-void BuildComponentTransform(const Matrix3& r, Matrix6& t) {
+template <class T>
+void BuildComponentTransform(const FixedMatrix<3, 3, T>& r, FixedMatrix<6, 6, T>& t) {
   // Index pair (i, j) of each component.
   static constexpr int PAIR[7][2] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {1, 2}, {2, 3}, {3, 1}};
   for (int a = 1; a <= 6; ++a) {
@@ -28,5 +30,10 @@ void BuildComponentTransform(const Matrix3& r, Matrix6& t) {
     }
   }
 }
+
+template void PackTensor(Matrix3&, TensorComponents6&, int);
+template void PackTensor(DoubleMatrix3&, DoubleComponents6&, int);
+template void BuildComponentTransform(const Matrix3&, Matrix6&);
+template void BuildComponentTransform(const DoubleMatrix3&, DoubleMatrix6&);
 
 }  // namespace lib

@@ -7,6 +7,8 @@
 // not. Outputs may be the same object as an input: results are formed in a scratch buffer first.
 
 #include <concepts>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "lib/matrix_types.h"
@@ -29,6 +31,13 @@ concept VectorLike = requires(const V& v) {
   { v(1) } -> std::convertible_to<float>;
 };
 
+// The element type of a matrix or vector, and the type a product of two operands is summed in
+// (single for single operands, so that their results stay as they were).
+template <MatrixLike M>
+using MatrixElement = std::remove_cvref_t<decltype(std::declval<const M&>()(1, 1))>;
+template <VectorLike V>
+using VectorElement = std::remove_cvref_t<decltype(std::declval<const V&>()(1))>;
+
 namespace detail {
 template <MatrixLike A, VectorLike X>
 bool RowsMatch(const A& a, const X& x) {
@@ -46,14 +55,17 @@ void MultiplyMatrixVector(const A& a, const X& x, Y& y) {
   if (!detail::RowsMatch(a, y) || !detail::ColsMatch(a, x)) {
     throw DimensionMismatch("MultiplyMatrixVector");
   }
-  std::vector<float> out;
+  using Sum = std::common_type_t<MatrixElement<A>, VectorElement<X>>;
+  std::vector<Sum> out;
   out.reserve(static_cast<size_t>(a.RowHigh() - a.RowLow() + 1));
   for (int i = a.RowLow(); i <= a.RowHigh(); ++i) {
-    float s = 0;
+    Sum s = 0;
     for (int k = a.ColLow(); k <= a.ColHigh(); ++k) s += a(i, k) * x(k);
     out.push_back(s);
   }
-  for (int i = y.Low(); i <= y.High(); ++i) y(i) = out[static_cast<size_t>(i - y.Low())];
+  for (int i = y.Low(); i <= y.High(); ++i) {
+    y(i) = static_cast<VectorElement<Y>>(out[static_cast<size_t>(i - y.Low())]);
+  }
 }
 
 // Y := A B
@@ -63,33 +75,37 @@ void MultiplyMatrices(const A& a, const B& b, Y& y) {
       y.RowHigh() != a.RowHigh() || y.ColLow() != b.ColLow() || y.ColHigh() != b.ColHigh()) {
     throw DimensionMismatch("MultiplyMatrices");
   }
-  std::vector<float> out;
+  using Sum = std::common_type_t<MatrixElement<A>, MatrixElement<B>>;
+  std::vector<Sum> out;
   for (int i = a.RowLow(); i <= a.RowHigh(); ++i) {
     for (int j = b.ColLow(); j <= b.ColHigh(); ++j) {
-      float s = 0;
+      Sum s = 0;
       for (int k = a.ColLow(); k <= a.ColHigh(); ++k) s += a(i, k) * b(k, j);
       out.push_back(s);
     }
   }
   size_t n = 0;
   for (int i = y.RowLow(); i <= y.RowHigh(); ++i) {
-    for (int j = y.ColLow(); j <= y.ColHigh(); ++j) y(i, j) = out[n++];
+    for (int j = y.ColLow(); j <= y.ColHigh(); ++j) {
+      y(i, j) = static_cast<MatrixElement<Y>>(out[n++]);
+    }
   }
 }
 
 // s := x' A x, formed as t := A' x, then s := x . t
-template <VectorLike X, MatrixLike A>
-void ComputeQuadraticForm(const X& x, const A& a, float& s) {
+template <VectorLike X, MatrixLike A, class S>
+void ComputeQuadraticForm(const X& x, const A& a, S& s) {
   if (!detail::RowsMatch(a, x) || !detail::ColsMatch(a, x)) {
     throw DimensionMismatch("ComputeQuadraticForm");
   }
-  float sum = 0;
+  using Sum = std::common_type_t<VectorElement<X>, MatrixElement<A>>;
+  Sum sum = 0;
   for (int j = a.ColLow(); j <= a.ColHigh(); ++j) {
-    float t = 0;
+    Sum t = 0;
     for (int i = a.RowLow(); i <= a.RowHigh(); ++i) t += a(i, j) * x(i);
     sum += x(j) * t;
   }
-  s = sum;
+  s = static_cast<S>(sum);
 }
 
 // Y := A Q A': Q carried into the frame whose axes are the rows of A.
@@ -100,17 +116,18 @@ void TransformTensor(const A& a, const Q& q, Y& y) {
       q.ColLow() != a.ColLow() || q.ColHigh() != a.ColHigh()) {
     throw DimensionMismatch("TransformTensor");
   }
+  using Sum = std::common_type_t<MatrixElement<A>, MatrixElement<Q>>;
   const int rows = a.RowHigh() - a.RowLow() + 1;
-  std::vector<float> out(static_cast<size_t>(rows) * static_cast<size_t>(rows));
-  std::vector<float> t(static_cast<size_t>(a.ColHigh() - a.ColLow() + 1));
+  std::vector<Sum> out(static_cast<size_t>(rows) * static_cast<size_t>(rows));
+  std::vector<Sum> t(static_cast<size_t>(a.ColHigh() - a.ColLow() + 1));
   for (int i = a.RowLow(); i <= a.RowHigh(); ++i) {
     for (int k = a.ColLow(); k <= a.ColHigh(); ++k) {
-      float s = 0;
+      Sum s = 0;
       for (int l = a.ColLow(); l <= a.ColHigh(); ++l) s += q(k, l) * a(i, l);
       t[static_cast<size_t>(k - a.ColLow())] = s;
     }
     for (int j = a.RowLow(); j <= a.RowHigh(); ++j) {
-      float s = 0;
+      Sum s = 0;
       for (int k = a.ColLow(); k <= a.ColHigh(); ++k) {
         s += a(j, k) * t[static_cast<size_t>(k - a.ColLow())];
       }
@@ -120,8 +137,9 @@ void TransformTensor(const A& a, const Q& q, Y& y) {
   }
   for (int j = a.RowLow(); j <= a.RowHigh(); ++j) {
     for (int i = a.RowLow(); i <= a.RowHigh(); ++i) {
-      y(j, i) = out[static_cast<size_t>(j - a.RowLow()) * static_cast<size_t>(rows) +
-                    static_cast<size_t>(i - a.RowLow())];
+      y(j, i) = static_cast<MatrixElement<Y>>(
+          out[static_cast<size_t>(j - a.RowLow()) * static_cast<size_t>(rows) +
+              static_cast<size_t>(i - a.RowLow())]);
     }
   }
 }
@@ -134,21 +152,28 @@ void NormalizeEigenvectorSigns(const V& v, W& w, int flag) {
       w.ColHigh() != v.ColHigh()) {
     throw DimensionMismatch("NormalizeEigenvectorSigns");
   }
+  using Element = MatrixElement<V>;
   for (int j = v.ColLow(); j <= v.ColHigh(); ++j) {
-    const float sign = (flag != 0 && v(v.RowHigh(), j) < 0) ? -1.0f : 1.0f;
-    for (int i = v.RowLow(); i <= v.RowHigh(); ++i) w(i, j) = sign * v(i, j);
+    const bool flip = flag != 0 && v(v.RowHigh(), j) < 0;
+    for (int i = v.RowLow(); i <= v.RowHigh(); ++i) {
+      const Element x = v(i, j);
+      w(i, j) = static_cast<MatrixElement<W>>(flip ? -x : x);
+    }
   }
 }
 
 // Mode 1: v from the symmetric A (K11, K22, K33, K12, K23, K31); any other mode: A from v.
-void PackTensor(Matrix3& a, TensorComponents6& v, int mode);
+// Single and double forms.
+template <class T>
+void PackTensor(FixedMatrix<3, 3, T>& a, FixedVector<6, T>& v, int mode);
 
-// T such that T v(K) = v(R K R') for the components of PackTensor.
-void BuildComponentTransform(const Matrix3& r, Matrix6& t);
+// T such that T v(K) = v(R K R') for the components of PackTensor. Single and double forms.
+template <class T>
+void BuildComponentTransform(const FixedMatrix<3, 3, T>& r, FixedMatrix<6, 6, T>& t);
 
-template <int ROWS, int COLS>
-FixedMatrix<COLS, ROWS> Transpose(const FixedMatrix<ROWS, COLS>& a) {
-  FixedMatrix<COLS, ROWS> t;
+template <int ROWS, int COLS, class T>
+FixedMatrix<COLS, ROWS, T> Transpose(const FixedMatrix<ROWS, COLS, T>& a) {
+  FixedMatrix<COLS, ROWS, T> t;
   for (int i = 1; i <= ROWS; ++i) {
     for (int j = 1; j <= COLS; ++j) t(j, i) = a(i, j);
   }

@@ -1,8 +1,9 @@
 #pragma once
-// Small single-precision matrices and vectors, indexed from 1 so that the tensor code reads like
-// its formulas. Fixed-size types (Matrix3, Matrix6, Vector3, ...) keep their bounds 1..N in the
-// type; Matrix and Vector carry any index bounds at run time, for the routines that work on
-// arrays of any size (least-squares operators, sample windows).
+// Small matrices and vectors, indexed from 1 so that the tensor code reads like its formulas.
+// Fixed-size types (Matrix3, Matrix6, Vector3, ...) keep their bounds 1..N in the type; Matrix and
+// Vector carry any index bounds at run time, for the routines that work on arrays of any size
+// (least-squares operators, sample windows). Values are single precision as stored; the
+// evaluations carry their intermediate tensors in the double forms (DoubleMatrix3, ...).
 //
 // Every type offers RowLow()/RowHigh()/ColLow()/ColHigh() (matrices) or Low()/High() (vectors)
 // and element access through operator(). Indices outside the bounds are a programming error and
@@ -25,18 +26,26 @@ class DimensionMismatch : public std::logic_error {
   int code() const { return CODE; }
 };
 
-template <int ROWS, int COLS>
+template <int ROWS, int COLS, class T = float>
 class FixedMatrix {
  public:
   static_assert(ROWS > 0 && COLS > 0);
+  using value_type = T;
   constexpr FixedMatrix() = default;
   // Row by row: FixedMatrix<2, 2>{{1, 2}, {3, 4}}.
-  constexpr FixedMatrix(std::initializer_list<std::initializer_list<float>> rows) {
+  constexpr FixedMatrix(std::initializer_list<std::initializer_list<T>> rows) {
     int i = 1;
     for (const auto& row : rows) {
       int j = 1;
-      for (float x : row) (*this)(i, j++) = x;
+      for (T x : row) (*this)(i, j++) = x;
       ++i;
+    }
+  }
+  // The same matrix in another precision (rounded when narrowing).
+  template <class U>
+  constexpr explicit FixedMatrix(const FixedMatrix<ROWS, COLS, U>& other) {
+    for (int i = 1; i <= ROWS; ++i) {
+      for (int j = 1; j <= COLS; ++j) (*this)(i, j) = static_cast<T>(other(i, j));
     }
   }
 
@@ -45,11 +54,11 @@ class FixedMatrix {
   static constexpr int ColLow() { return 1; }
   static constexpr int ColHigh() { return COLS; }
 
-  constexpr float& operator()(int i, int j) {
+  constexpr T& operator()(int i, int j) {
     assert(i >= 1 && i <= ROWS && j >= 1 && j <= COLS);
     return a_[(i - 1) * COLS + (j - 1)];
   }
-  constexpr float operator()(int i, int j) const {
+  constexpr T operator()(int i, int j) const {
     assert(i >= 1 && i <= ROWS && j >= 1 && j <= COLS);
     return a_[(i - 1) * COLS + (j - 1)];
   }
@@ -64,27 +73,33 @@ class FixedMatrix {
   bool operator==(const FixedMatrix&) const = default;
 
  private:
-  std::array<float, ROWS * COLS> a_{};
+  std::array<T, ROWS * COLS> a_{};
 };
 
-template <int N>
+template <int N, class T = float>
 class FixedVector {
  public:
   static_assert(N > 0);
+  using value_type = T;
   constexpr FixedVector() = default;
-  constexpr FixedVector(std::initializer_list<float> values) {
+  constexpr FixedVector(std::initializer_list<T> values) {
     int i = 1;
-    for (float x : values) (*this)(i++) = x;
+    for (T x : values) (*this)(i++) = x;
+  }
+  // The same vector in another precision (rounded when narrowing).
+  template <class U>
+  constexpr explicit FixedVector(const FixedVector<N, U>& other) {
+    for (int i = 1; i <= N; ++i) (*this)(i) = static_cast<T>(other(i));
   }
 
   static constexpr int Low() { return 1; }
   static constexpr int High() { return N; }
 
-  constexpr float& operator()(int i) {
+  constexpr T& operator()(int i) {
     assert(i >= 1 && i <= N);
     return a_[i - 1];
   }
-  constexpr float operator()(int i) const {
+  constexpr T operator()(int i) const {
     assert(i >= 1 && i <= N);
     return a_[i - 1];
   }
@@ -92,7 +107,7 @@ class FixedVector {
   bool operator==(const FixedVector&) const = default;
 
  private:
-  std::array<float, N> a_{};
+  std::array<T, N> a_{};
 };
 
 // A matrix with run-time index bounds (row_low..row_high, col_low..col_high); an empty range
@@ -165,6 +180,12 @@ using Vector6 = FixedVector<6>;
 
 // The six independent components of a symmetric tensor: K11, K22, K33, K12, K23, K31.
 using TensorComponents6 = FixedVector<6>;
+
+using DoubleMatrix2 = FixedMatrix<2, 2, double>;
+using DoubleMatrix3 = FixedMatrix<3, 3, double>;
+using DoubleMatrix6 = FixedMatrix<6, 6, double>;
+using DoubleVector3 = FixedVector<3, double>;
+using DoubleComponents6 = FixedVector<6, double>;
 
 // Declination and inclination of one axis in degrees: D in [0, 360) from north through east,
 // I in [-90, 90], positive downward.

@@ -31,9 +31,11 @@ enum class FatalErrorForm {
 };
 
 struct TemperatureLinkVariant {
-  std::string_view program_name;        // "run <program> program again"
   std::string_view settings_file_name;  // "For change edit the file <name>"
+  std::string_view rs232_advice;        // last line of the RS-232 screen
+  std::string_view unexpected_advice;   // last line of the unexpected-message screen
   std::string_view status_list;         // acknowledgement texts, joined
+  std::string_view bad_cooling_reply;   // the temperature unit's bad-cooling reply
   std::span<const std::string_view> long_timeout_commands;
   float short_reply_timeout;  // every other command through SendCommand
   float long_reply_timeout;
@@ -81,9 +83,10 @@ class TemperatureLink {
   platform::SerialPort& port() { return *port_; }
   // The run log, appended to; false with a message when it cannot be opened.
   bool OpenRunLog(const std::string& path, std::string* error);
-  // ColourFlag of the settings: failure texts in colour 13 instead of 15.
-  void SetColourFlag(bool on) { colour_ = on; }
-  int FailureColour() const { return colour_ ? 13 : 15; }
+  // ColourFlag of the program's settings, read at every failure screen: non-zero gives the
+  // failure texts colour 13 instead of 15.
+  void SetColourFlag(const float* colour_flag) { colour_flag_ = colour_flag; }
+  int FailureColour() const { return colour_flag_ && *colour_flag_ != 0 ? 13 : 15; }
 
   // Layer state.
   std::string current_command;
@@ -147,7 +150,7 @@ class TemperatureLink {
   TemperatureLinkHooks hooks_;
   platform::SerialPort* port_ = nullptr;
   platform::AppendFile run_log_;
-  bool colour_ = false;
+  const float* colour_flag_ = nullptr;
   std::string heater_digits_;
 };
 

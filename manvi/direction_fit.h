@@ -2,12 +2,13 @@
 // Least-squares fit of the full susceptibility tensor to the fifteen direction readings.
 //
 // The design (direction_design.h) is fixed, so the solution is a fixed combination of the
-// readings; nine degrees of freedom remain for the error. Values whose computation divides by
-// zero are NaN (arvik::NO_VALUE) and shown as blanks, as in the shared report.
+// readings; nine degrees of freedom remain for the error. The fit runs in double on the single
+// readings (evaluation_numbers.h); values whose computation divides by zero are NaN and shown as
+// blanks, as in the shared report.
 
 #include <array>
 
-#include "arvik/evaluation_result.h"
+#include "arvik/evaluation_numbers.h"
 #include "manvi/direction_readings.h"
 
 namespace manvi {
@@ -16,20 +17,20 @@ inline constexpr int FIT_DEGREES_OF_FREEDOM = 9;
 
 struct DirectionFit {
   // K11, K22, K33, K12, K23, K31; K(n) is 1-based.
-  std::array<float, 6> k{};
-  float K(int n) const { return k[n - 1]; }
+  std::array<double, 6> k{};
+  double K(int n) const { return k[n - 1]; }
   // The readings the fitted tensor predicts, 1-based through Fitted(d).
-  std::array<float, DIRECTION_COUNT> fitted{};
-  float Fitted(int d) const { return fitted[d - 1]; }
+  std::array<double, DIRECTION_COUNT> fitted{};
+  double Fitted(int d) const { return fitted[d - 1]; }
   // Mean magnitude of the diagonal components: the unit of the residuals.
-  float m = 0;
+  double m = 0;
   // Residuals in per cent of m, 1-based through Residual(d); no value when m = 0.
-  std::array<float, DIRECTION_COUNT> residual{};
-  float Residual(int d) const { return residual[d - 1]; }
+  std::array<double, DIRECTION_COUNT> residual{};
+  double Residual(int d) const { return residual[d - 1]; }
   // Relative error of one reading in per cent (no value when m = 0) and the error of one
   // reading.
-  float s_percent = arvik::NO_VALUE;
-  float s0 = 0;
+  double s_percent = arvik::NOT_COMPUTED;
+  double s0 = 0;
 };
 
 DirectionFit FitDirections(const DirectionReadings& y);

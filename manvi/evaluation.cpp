@@ -37,7 +37,7 @@ void RunSpecimenEvaluation(Manvi& m) {
     TensorStatistics stats =
         ComputeTensorStatistics(m.fit, m.orientation(6), m.settings.actual_volume);
     NormPrincipalValues(stats, m.orientation(5));
-    return stats.result;
+    return m.shell.evaluation = stats.result;
   };
   arvik::RunEvaluation(m.shell.rt, m.evaluation, ctx);
   throw platform::SwitchScreen{arvik::MAIN_SCREEN};

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "arvik/evaluation_numbers.h"
 #include "arvik/specimen_report.h"
 #include "platform/screen.h"
 
@@ -16,6 +17,10 @@ constexpr std::string_view TEST_MASK = "#####.#";
 std::string ThreeTests(float a, float b, float c) {
   return arvik::MaskedNumber(TEST_MASK, a) + "  " + arvik::MaskedNumber(TEST_MASK, b) + "  " +
          arvik::MaskedNumber(TEST_MASK, c);
+}
+
+std::string Residual(double percent) {
+  return arvik::MaskedNumber(RESIDUAL_MASK, arvik::Single(percent));
 }
 
 // `text` at (row, col), then blanks to the end of the row, so that a longer text of an earlier fit
@@ -35,13 +40,11 @@ void PrintRow(platform::Screen& screen, int row, int col, const std::string& tex
 void ShowFitResults(platform::Screen& screen, const DirectionFit& fit,
                     const TensorStatistics& stats) {
   for (int n = 1; n <= DIRECTIONS_PER_GROUP; ++n) {
-    PrintRow(screen, 5 + 2 * n, RESIDUAL_COLUMN,
-             arvik::MaskedNumber(RESIDUAL_MASK, fit.Residual(n)) +
-                 arvik::MaskedNumber(RESIDUAL_MASK, fit.Residual(n + 5)) +
-                 arvik::MaskedNumber(RESIDUAL_MASK, fit.Residual(n + 10)));
+    PrintRow(
+        screen, 5 + 2 * n, RESIDUAL_COLUMN,
+        Residual(fit.Residual(n)) + Residual(fit.Residual(n + 5)) + Residual(fit.Residual(n + 10)));
   }
-  PrintRow(screen, FIT_ERROR_ROW, 53,
-           "Std. error :" + arvik::MaskedNumber(RESIDUAL_MASK, fit.s_percent));
+  PrintRow(screen, FIT_ERROR_ROW, 53, "Std. error :" + Residual(fit.s_percent));
   const arvik::EvaluationResult& r = stats.result;
   PrintRow(screen, FIT_TESTS_ROW, 1, "Anisotropy test   : " + ThreeTests(r.f, r.f12, r.f23));
   PrintRow(screen, FIT_ANGLES_ROW, 1,

@@ -20,7 +20,8 @@ double SendAnswer(platform::SimulatedLine* line, FaultPlan& faults, const std::s
     first_byte += fault->delay_s;
     for (AnswerChunk& chunk : rest) chunk.earliest += fault->delay_s;
   }
-  const std::string text = reply.substr(0, REPLY_TEXT_LENGTH);
+  // The reply's text without its line end (a short line would otherwise keep its CR LF).
+  const std::string text = reply.substr(0, std::min(reply.find('\r'), REPLY_TEXT_LENGTH));
   if (auto fault = faults.Take(FaultKind::UnknownReply, command)) {
     reply = ReplyLine(fault->text.empty() ? "?? BAD REPLY" : fault->text);
     rest.clear();
@@ -34,7 +35,7 @@ double SendAnswer(platform::SimulatedLine* line, FaultPlan& faults, const std::s
     reply += std::string("\r\n").substr(0, static_cast<std::size_t>(std::min(fault->length, 2)));
     rest.clear();
   } else if (faults.Take(FaultKind::LoneLf, command)) {
-    reply = "\n";
+    reply.assign(1, '\n');  // g++ 12 gives a false -Wrestrict for = "\n"
     rest.clear();
   } else if (faults.Take(FaultKind::EndlessLine, command) && line) {
     // As many characters as the line carries in ENDLESS_LINE_S, none of them a LF.
@@ -65,6 +66,14 @@ double SendAnswer(platform::SimulatedLine* line, FaultPlan& faults, const std::s
     sent += size;
   }
   return line->QueueEnd();
+}
+
+void CutBlockShort(Block& block, FaultPlan& faults, const std::string& command) {
+  const auto fault = faults.Take(FaultKind::BlockSilence, command);
+  if (!fault) return;
+  const auto keep = static_cast<std::size_t>(std::max(fault->position, 0) + 1);
+  if (block.words.size() > keep) block.words.resize(keep);
+  block.range = 0;
 }
 
 std::vector<AnswerChunk> BlockChunks(const Block& block) {

@@ -289,10 +289,17 @@ TEST(TensorEvaluation, FailingDivisionsLeaveOnlyTheirOwnNumbersUncomputed) {
     EXPECT_FALSE(HasValue(r.L(3, 3)));
   }
   // Two equal principal values (exactly): the angles of those two axes, the third is given.
+  // K = diag(a, b, b) with a - b = 2^-10; the halves of axis 1 differ by +-2^-20, which leaves
+  // the components as they are and gives the fit an error.
   {
-    std::mt19937 rng(1);
-    KnownTensor t = MakeTensor(2e-3, 1e-3, 1e-3, 0, 0);
-    EvaluationResult r = EvaluateTensor(InputFor(t, 0, rng));
+    EvaluationInput in;
+    const float c = std::ldexp(1.0f, -11), delta = std::ldexp(1.0f, -20);
+    in.spin_values = {delta, -delta, -c, -c, c, c, 0, 0, 0, 0, 0, 0};
+    in.bulk = 2e-3f;
+    in.p6 = in.act_vol = 10;
+    float s0 = 0;
+    EvaluationResult r = EvaluateTensor(in, &s0);
+    EXPECT_GT(s0, 0.0f);
     EXPECT_TRUE(HasValue(r.E(1, 1)) && HasValue(r.E(2, 1)));
     EXPECT_FALSE(HasValue(r.E(1, 2)) || HasValue(r.E(2, 2)));
     EXPECT_FALSE(HasValue(r.E(1, 3)) || HasValue(r.E(2, 3)));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -22,10 +23,12 @@ RefEigen ReferenceEigen(std::vector<std::vector<double>> a) {
   std::vector<std::vector<double>> v(n, std::vector<double>(n, 0));
   for (int i = 0; i < n; ++i) v[i][i] = 1;
   for (int iter = 0; iter < 100; ++iter) {
-    double off = 0;
-    for (int p = 0; p < n; ++p)
+    double off = 0, diagonal = 0;
+    for (int p = 0; p < n; ++p) {
+      diagonal += a[p][p] * a[p][p];
       for (int q = p + 1; q < n; ++q) off += a[p][q] * a[p][q];
-    if (off < 1e-30) break;
+    }
+    if (off == 0 || off < 1e-34 * (diagonal + off)) break;
     for (int p = 0; p < n; ++p) {
       for (int q = p + 1; q < n; ++q) {
         if (a[p][q] == 0) continue;
@@ -62,8 +65,10 @@ RefEigen ReferenceEigen(std::vector<std::vector<double>> a) {
   return r;
 }
 
-template <int N>
-void CheckAgainstReference(const FixedMatrix<N, N>& a) {
+// Single matrices agree to a few single roundings, double ones to a few double roundings.
+template <int N, class T>
+void CheckAgainstReference(const FixedMatrix<N, N, T>& a) {
+  const double eps = std::numeric_limits<T>::epsilon();
   std::vector<std::vector<double>> ad(N, std::vector<double>(N));
   double norm = 0;
   for (int i = 1; i <= N; ++i)
@@ -72,14 +77,14 @@ void CheckAgainstReference(const FixedMatrix<N, N>& a) {
       norm = std::max(norm, std::fabs(static_cast<double>(a(i, j))));
     }
   const RefEigen ref = ReferenceEigen(ad);
-  const FixedMatrix<N, N> before = a;
-  const BasicEigenSet<N> e = EigenDecompose(a);
+  const FixedMatrix<N, N, T> before = a;
+  const BasicEigenSet<N, T> e = EigenDecompose(a);
   EXPECT_EQ(a, before);
   for (int j = 1; j <= N; ++j) {
-    EXPECT_NEAR(e.L(j, j), ref.values[j - 1], 4e-6 * norm * N) << "value " << j;
+    EXPECT_NEAR(e.L(j, j), ref.values[j - 1], 32 * eps * norm * N) << "value " << j;
     for (int i = 1; i <= N; ++i) {
       if (i != j) {
-        EXPECT_EQ(e.L(i, j), 0.0f);
+        EXPECT_EQ(e.L(i, j), T{0});
       }
     }
     if (j > 1) {
@@ -97,8 +102,8 @@ void CheckAgainstReference(const FixedMatrix<N, N>& a) {
       dot += e.V(i, j) * ref.vectors[j - 1][i - 1];
       len += e.V(i, j) * e.V(i, j);
     }
-    EXPECT_NEAR(std::sqrt(len), 1.0, 1e-5);
-    EXPECT_NEAR(std::fabs(dot), 1.0, 1e-4 * norm / gap) << "vector " << j;
+    EXPECT_NEAR(std::sqrt(len), 1.0, 100 * eps);
+    EXPECT_NEAR(std::fabs(dot), 1.0, 1000 * eps * norm / gap) << "vector " << j;
   }
 }
 
@@ -123,6 +128,25 @@ TEST(EigenDecompose, RandomSymmetricMatricesMatchDoubleReference) {
       for (int j = i; j <= 6; ++j) a6(i, j) = a6(j, i) = u(rng);
     CheckAgainstReference(a6);
   }
+}
+
+// The double routine at any scale a double holds, far beyond the single range (a typed reading
+// of 1e30 makes a tensor whose squares a single sum cannot hold).
+TEST(EigenDecompose, DoubleMatricesMatchTheReferenceAtEveryScale) {
+  std::mt19937 rng(20261227);
+  std::uniform_real_distribution<double> u(-1, 1);
+  for (double scale : {1e-30, 1e-3, 1.0, 1e30, 1e60}) {
+    for (int trial = 0; trial < 40; ++trial) {
+      DoubleMatrix3 a;
+      for (int i = 1; i <= 3; ++i)
+        for (int j = i; j <= 3; ++j) a(i, j) = a(j, i) = u(rng) * scale;
+      CheckAgainstReference(a);
+    }
+  }
+  // Values that differ by 1e-7 of their size (an anisotropy of 0.00001 %) stay apart.
+  const DoubleMatrix3 near{{1e-3 + 1e-10, 0, 2e-11}, {0, 1e-3, 0}, {2e-11, 0, 1e-3 - 1e-10}};
+  const auto e = EigenDecompose(near);
+  EXPECT_NEAR(e.L(1, 1) - e.L(3, 3), 2 * std::hypot(1e-10, 2e-11), 4 * DBL_EPSILON * 1e-3);
 }
 
 TEST(EigenDecompose, NearlyIsotropicTensorAtSusceptibilityScale) {

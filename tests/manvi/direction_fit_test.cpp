@@ -7,6 +7,7 @@
 #include <random>
 
 #include "manvi/direction_design.h"
+#include "tests/manvi/least_squares_reference.h"
 
 namespace manvi {
 namespace {
@@ -28,30 +29,11 @@ DirectionReadings ReadingsOf(const Tensor6& k) {
   return y;
 }
 
-// Ordinary least squares through the normal equations, in double, independent of the fit.
 Tensor6 SolveLeastSquares(const DirectionReadings& y) {
-  double a[6][7] = {};
-  for (int d = 1; d <= DIRECTION_COUNT; ++d) {
-    const auto row = DesignRow(d);
-    for (int r = 0; r < 6; ++r) {
-      for (int c = 0; c < 6; ++c) a[r][c] += double(row[r]) * row[c];
-      a[r][6] += double(row[r]) * y(d);
-    }
-  }
-  for (int c = 0; c < 6; ++c) {
-    int p = c;
-    for (int r = c + 1; r < 6; ++r)
-      if (std::fabs(a[r][c]) > std::fabs(a[p][c])) p = r;
-    for (int k = 0; k < 7; ++k) std::swap(a[c][k], a[p][k]);
-    for (int r = 0; r < 6; ++r) {
-      if (r == c) continue;
-      const double f = a[r][c] / a[c][c];
-      for (int k = 0; k < 7; ++k) a[r][k] -= f * a[c][k];
-    }
-  }
-  Tensor6 x;
-  for (int r = 0; r < 6; ++r) x[r] = a[r][6] / a[r][r];
-  return x;
+  const auto x = manvi_test::SolveLeastSquares(y, DesignRow);
+  Tensor6 k;
+  for (int n = 0; n < 6; ++n) k[n] = static_cast<double>(x[n]);
+  return k;
 }
 
 TEST(DirectionDesign, GridCellsFollowTheFiveByThreeLayout) {
@@ -96,13 +78,16 @@ TEST(DirectionFit, ReadingsThatFollowTheDesignReproduceTheTensor) {
 }
 
 TEST(DirectionFit, IsotropicSpecimenGivesEqualDiagonalAndNoResiduals) {
-  DirectionReadings y;
-  for (int d = 1; d <= DIRECTION_COUNT; ++d) y(d) = 2.5e-4f;
-  const DirectionFit fit = FitDirections(y);
-  for (int n = 1; n <= 3; ++n) EXPECT_FLOAT_EQ(fit.K(n), 2.5e-4f);
-  for (int n = 4; n <= 6; ++n) EXPECT_FLOAT_EQ(fit.K(n), 0.0f);
-  for (int d = 1; d <= DIRECTION_COUNT; ++d) EXPECT_NEAR(fit.Residual(d), 0.0, 1e-4);
-  EXPECT_NEAR(fit.s0, 0.0, 1e-10);
+  // Exactly: equal readings are a perfect fit, which has no tests and no angles.
+  for (float k : {2.5e-4f, 1.1e-3f, -3.7e-6f, 1e30f}) {
+    DirectionReadings y;
+    for (int d = 1; d <= DIRECTION_COUNT; ++d) y(d) = k;
+    const DirectionFit fit = FitDirections(y);
+    for (int n = 1; n <= 3; ++n) EXPECT_EQ(fit.K(n), k);
+    for (int n = 4; n <= 6; ++n) EXPECT_EQ(fit.K(n), 0.0);
+    for (int d = 1; d <= DIRECTION_COUNT; ++d) EXPECT_EQ(fit.Residual(d), 0.0) << k;
+    EXPECT_EQ(fit.s0, 0.0) << k;
+  }
 }
 
 TEST(DirectionFit, NoisyReadingsGiveTheOrdinaryLeastSquaresSolution) {

@@ -119,13 +119,13 @@ TEST(TensorStatistics, EqualPrincipalValuesGiveARightAngle) {
 }
 
 TEST(TensorStatistics, FailingDivisionsLeaveOnlyTheirFieldsEmpty) {
-  // A perfect fit: the tests divide by s0 = 0; the angles do not.
+  // A perfect fit: no tests (they divide by s0 = 0) and no angles.
   TensorStatistics perfect =
       ComputeTensorStatistics(FitOf(3e-4f, 2e-4f, 1e-4f, 0, 0, 0, 0.0f), 1, 1);
   EXPECT_TRUE(std::isnan(perfect.result.f));
   EXPECT_TRUE(std::isnan(perfect.result.f12));
   EXPECT_TRUE(std::isnan(perfect.result.f23));
-  EXPECT_FLOAT_EQ(perfect.result.E(1, 1), 0.0f);
+  for (int i = 1; i <= 3; ++i) EXPECT_TRUE(std::isnan(perfect.result.E(1, i)));
   NormPrincipalValues(perfect, 0.0f);
   EXPECT_NEAR(perfect.result.k(1), 1.5, 1e-6);
   EXPECT_FLOAT_EQ(perfect.result.standard_error, 0.0f);

@@ -130,7 +130,6 @@ class TemperatureTest : public ::testing::Test {
           });
       temperature::LoadTemperatureSettings(program.common, variant_.settings_item_count,
                                            program.settings);
-      program.link.SetColourFlag(program.settings.colour_flag != 0);
       program.port = &program.open_port("COM1", variant_.line);
       program.link.AttachPort(*program.port);
       program.link.OpenRunLog(std::string(variant_.run_log_name), nullptr);
