@@ -11,6 +11,9 @@
 #include <string>
 
 #include "platform/outcomes.h"
+#include "temperature/curve_dialog.h"
+#include "temperature/curve_fonts.h"
+#include "temperature/curve_screen.h"
 #include "temperature/program.h"
 #include "temperature/settings.h"
 #include "temperature/startup.h"
@@ -78,6 +81,21 @@ class StageTest : public ::testing::Test {
         throw;
       }
       Keep(program);
+    });
+  }
+
+  // The fonts, then the curve-file dialog from its path step.
+  int RunDialog() {
+    return RunStage([](auto& p) {
+      temperature::LoadCurveFonts(p);
+      temperature::SetUpCurveFile(p);
+    });
+  }
+  // The fonts, then the curve screen.
+  int RunCurveScreen() {
+    return RunStage([](auto& p) {
+      temperature::LoadCurveFonts(p);
+      temperature::CurveScreen(p);
     });
   }
 
