@@ -124,6 +124,22 @@ TEST_F(TevikDialog, UnwritableDirectoryIsABadFileName) {
   EXPECT_EQ(s.sound().events().size(), 1u);
 }
 
+TEST_F(TevikDialog, HeaderThatCannotBeWrittenIsNotClaimed) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  std::filesystem::create_symlink("/dev/full", "full.cur");  // a disk with no room left
+  CurrentPath();
+  s.keys().Type(0, "full\r");
+  s.keys().When(0, 1, "Do you measure", "f");
+  s.keys().When(0, 1, NAME_PROMPT, "run1\r");
+  s.keys().When(0, 1, "Do you measure", "f");
+  EndOnCurveScreen();
+  EXPECT_EQ(RunDialog(), 0);
+  EXPECT_TRUE(seen.Saw("full.cur: cannot write: No space left on device"));
+  EXPECT_FALSE(std::filesystem::is_symlink("full.cur"));
+  EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+  EXPECT_EQ(harness::ReadBytes("run1.cur"), CurveFileHeader("   EMPTY") + "\r\n");
+}
+
 TEST_F(TevikDialog, NoFontsScreen) {
   std::filesystem::remove("tmsre.fon");
   s.keys().When(1, 55, "< CR > abort program", "\r");
