@@ -205,6 +205,7 @@ uint64_t GraphicsScreen::Version() const {
 void GraphicsScreen::PaintText() const {
   if (mode_ != ScreenMode::Graphics) return;
   if (painted_valid_ && painted_text_version_ == text_.Version()) return;
+  bool painted = false;
   for (int row = 1; row <= SCREEN_ROWS; ++row) {
     for (int col = 1; col <= SCREEN_COLS; ++col) {
       const Cell cell = ShownCell(text_, row, col);
@@ -212,11 +213,12 @@ void GraphicsScreen::PaintText() const {
       if (painted_valid_ && last == cell) continue;
       PaintCell(row, col, cell);
       last = cell;
+      painted = true;
     }
   }
   painted_valid_ = true;
   painted_text_version_ = text_.Version();
-  ++version_;
+  if (painted) ++version_;
 }
 
 void GraphicsScreen::PaintCell(int row, int col, const Cell& cell) const {

@@ -323,12 +323,11 @@ void Terminal::RenderGraphics(const Screen& text, const GraphicsScreen& graphics
     erase();
   }
   im.graphics_shown = true;
-  im.graphics_version = graphics.Version();
   auto draw_text_row = [&](int row, int at) {
     for (int c = 1; c <= SCREEN_COLS; ++c) {
       const Cell cell = ShownCell(text, row, c);
       im.DrawGlyph(at, c, Cp437ToUnicode(cell.ch), text.Palette(cell.attr & 15),
-                   text.Palette((cell.attr >> 4) & 7), false);
+                   text.Palette((cell.attr >> 4) & 7), (cell.attr & 0x80) != 0);
     }
   };
   draw_text_row(1, 1);
@@ -336,6 +335,8 @@ void Terminal::RenderGraphics(const Screen& text, const GraphicsScreen& graphics
   draw_text_row(SCREEN_ROWS, height);
   const int rows = height - 3;
   const std::vector<TerminalCell> cells = GraphAreaCells(graphics, width, rows);
+  // Taken after the cells: reading the pixels paints the text layer first.
+  im.graphics_version = graphics.Version();
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < width; ++c) {
       const TerminalCell& cell = cells[static_cast<std::size_t>(r) * width + c];
