@@ -139,6 +139,7 @@ class GraphicsScreen {
   void PaintText() const;
   void PaintCell(int row, int col, const Cell& cell) const;
   void Fill(PixelRect rect, int colour);
+  void PixelLine(PixelPoint a, PixelPoint b, int colour, uint16_t pattern);
   void Plot(int x, int y, int colour);
 
   Screen& text_;

@@ -155,6 +155,23 @@ struct Terminal::Impl {
     mvadd_wch(row - 1, col - 1, &cell);
   }
 
+  // The terminal's size; false below 80 x 25, with the too-small text shown once.
+  bool Measure(int& width, int& height) {
+    getmaxyx(stdscr, height, width);
+    if (height < SCREEN_ROWS || width < SCREEN_COLS) {
+      if (!too_small) {
+        too_small = true;
+        ShowTooSmall(width, height);
+      }
+      return false;
+    }
+    if (too_small) {
+      too_small = false;
+      erase();
+    }
+    return true;
+  }
+
   void ShowTooSmall(int width, int height) {
     erase();
     std::string text = TerminalTooSmallText(width, height);
@@ -265,18 +282,9 @@ void Terminal::Render(const Screen& screen) {
     return;
   }
   int height = 0, width = 0;
-  getmaxyx(stdscr, height, width);
-  if (height < SCREEN_ROWS || width < SCREEN_COLS) {
-    if (!im.too_small) {
-      im.too_small = true;
-      im.ShowTooSmall(width, height);
-    }
+  if (!im.Measure(width, height)) {
     for (Drawn& d : im.frame) d.valid = false;
     return;
-  }
-  if (im.too_small) {
-    im.too_small = false;
-    erase();
   }
   im.version = screen.Version();
   for (int r = 1; r <= SCREEN_ROWS; ++r) {
@@ -310,18 +318,7 @@ void Terminal::RenderGraphics(const Screen& text, const GraphicsScreen& graphics
     return;
   }
   int height = 0, width = 0;
-  getmaxyx(stdscr, height, width);
-  if (height < SCREEN_ROWS || width < SCREEN_COLS) {
-    if (!im.too_small) {
-      im.too_small = true;
-      im.ShowTooSmall(width, height);
-    }
-    return;
-  }
-  if (im.too_small) {
-    im.too_small = false;
-    erase();
-  }
+  if (!im.Measure(width, height)) return;
   im.graphics_shown = true;
   auto draw_text_row = [&](int row, int at) {
     for (int c = 1; c <= SCREEN_COLS; ++c) {
