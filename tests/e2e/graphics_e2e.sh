@@ -10,13 +10,16 @@ fonts=$(realpath "$2")
 
 command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
 
-socket="graphics-e2e-$$"
-cleanup() { tmux -L "$socket" kill-server 2>/dev/null || true; }
+# A server of its own for each case: a new session right after kill-server on the same socket
+# can meet the old server on its way out.
+socket=""
+cleanup() { [ -z "$socket" ] || tmux -L "$socket" kill-server 2>/dev/null || true; }
 trap cleanup EXIT
 pane() { tmux -L "$socket" capture-pane -t demo -p; }
 
 run_case() {
   local width=$1 height=$2
+  socket="graphics-e2e-$$-$width"
   tmux -L "$socket" new-session -d -s demo -x "$width" -y "$height" \
     "'$demo' --graphics '$fonts'; echo DEMO-EXIT=\$?; sleep 60"
   local deadline=$((SECONDS + 20))
