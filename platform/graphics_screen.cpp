@@ -127,6 +127,8 @@ bool GraphicsScreen::DrawStroke(WorldPoint from, StrokeDirection direction, int 
   // Steps of Up, Down, Left, Right on the screen.
   constexpr PixelPoint STEP[] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
   const PixelPoint step = STEP[static_cast<int>(direction)];
+  // Past the screen's size a stroke only runs outside the viewport.
+  pixels = std::clamp(pixels, 0, GRAPHICS_WIDTH + GRAPHICS_HEIGHT);
   PixelLine(*a, {a->x + pixels * step.x, a->y + pixels * step.y}, colour_, SOLID_PATTERN);
   return true;
 }

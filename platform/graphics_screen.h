@@ -119,7 +119,7 @@ class GraphicsScreen {
   bool DrawLine(WorldPoint from, WorldPoint to, uint16_t pattern = SOLID_PATTERN);
   bool DrawLine(WorldPoint from, WorldPoint to, int colour, uint16_t pattern = SOLID_PATTERN);
   // A short stroke: the line from the point's pixel to the pixel `pixels` steps away in
-  // `direction`, both included, in the current colour.
+  // `direction`, both included, in the current colour (a negative count draws the point only).
   bool DrawStroke(WorldPoint from, StrokeDirection direction, int pixels);
 
   // One screen pixel, clipped by the viewport (what text drawing uses).
