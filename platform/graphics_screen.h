@@ -18,9 +18,10 @@
 //   px = floor((x - left) * (W - 1) / (right - left) + 0.5)
 //   py = floor((top - y) * (H - 1) / (top - bottom) + 0.5)
 // computed in double from the single-precision values, relative to the viewport; so `left` is
-// the viewport's first column, `right` its last, `top` its first row and `bottom` its last. A
-// result outside -32768..32767 (or not a number) cannot be represented: the call draws nothing
-// and says so, and the caller may skip it.
+// the viewport's first column, `right` its last, `top` its first row and `bottom` its last.
+// Without a window a coordinate is rounded the same way, floor(v + 0.5). A result outside
+// -32768..32767 (or not a number) cannot be represented: the call draws nothing and says so, and
+// the caller may skip it.
 //
 // The model never touches a terminal: renderers and the PNG writer read it.
 
