@@ -11,23 +11,10 @@ tevik=$(realpath "$1")
 tevikl=$(realpath "$2")
 temperature_sim=$(realpath "$3")
 examples=$(realpath "$4")
-
-command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
-
-work=$(mktemp -d)
-socket="temperature-e2e-$$"
-sim_pid=""
-cleanup() {
-  tmux -L "$socket" kill-server 2>/dev/null || true
-  exec 3>&- 2>/dev/null || true
-  if [ -n "$sim_pid" ]; then kill "$sim_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 session=run
 # shellcheck source=tests/e2e/tmux_helpers.sh
 source "$(dirname "$0")/tmux_helpers.sh"
+e2e_setup temperature-e2e
 
 keys() { tmux -L "$socket" send-keys -t "$session" "$@"; }
 # wait_text REGEX SECONDS: until some row matches REGEX.
@@ -48,11 +35,7 @@ cpu_seconds() {
 
 # run_case NAME COMMAND BANNER LOG MENU_ROW MENU_PROMPT CURVE_FILE MEASURE_CPU
 run_case() {
-  local lab="$work/$1"
-  mkdir -p "$lab"
-  find "$examples" -maxdepth 1 -type f -exec cp {} "$lab"/ \;
-  tmux -L "$socket" new-session -d -s run -x 80 -y 25 \
-    "cd '$lab' && $2; echo PROGRAM-EXIT=\$?; sleep 120"
+  start_program "$1" "$2" PROGRAM-EXIT
   wait_for 10 "$3" 10
   wait_for 2 '^Temperature sensor test +Temp: +-?[0-9]+\.[0-9]' 60
   wait_for 2 '^.{49}\*\* COOLING IS OK' 30
@@ -66,7 +49,7 @@ run_case() {
   keys f
   wait_for 2 '^ {34}Temp: +-?[0-9]+\.[0-9]' 10
   wait_for 25 '1Menu .*0 EXIT' 5
-  head -c 68 "$lab/$7" | grep -q '^  TEMP    TSUSC' || { echo "$1: no curve header"; return 1; }
+  head -c 68 "$work/$1/$7" | grep -q '^  TEMP    TSUSC' || { echo "$1: no curve header"; return 1; }
   if [ "$8" = yes ]; then
     local pid before after
     pid=$(pgrep -P "$(tmux -L "$socket" display -p -t "$session" '#{pane_pid}')" | head -1)
@@ -84,25 +67,13 @@ run_case() {
   keys F5
   wait_for 25 '1Menu .*0 EXIT' 10
   keys F10
-  local deadline=$((SECONDS + 30))
-  until pane | grep -q 'PROGRAM-EXIT='; do
-    if [ "$SECONDS" -ge "$deadline" ]; then echo "$1: did not end"; pane; return 1; fi
-    sleep 0.2
-  done
-  pane | grep -q 'PROGRAM-EXIT=0' || { echo "$1: ended badly"; pane; return 1; }
-  [ -f "$lab/$4" ] || { echo "$1: no run log $4"; return 1; }
+  wait_exit "$1" PROGRAM-EXIT 30
+  [ -f "$work/$1/$4" ] || { echo "$1: no run log $4"; return 1; }
   tmux -L "$socket" kill-server
   echo "$1: passed"
 }
 
-# The simulator on a pseudo-terminal; its bench commands come from a pipe kept open here.
-mkfifo "$work/bench"
-"$temperature_sim" --unit furnace --link "$work/com1" <"$work/bench" >"$work/sim.log" 2>&1 &
-sim_pid=$!
-exec 3>"$work/bench"
-for _ in $(seq 50); do [ -e "$work/com1" ] && break; sleep 0.1; done
-[ -e "$work/com1" ] || { echo "temperature-sim made no link"; cat "$work/sim.log"; exit 1; }
-
+start_simulator "$work/com1" "$temperature_sim" --unit furnace
 run_case pty "COM1='$work/com1' '$tevik'" '^ {26}P R O G R A M     T E V I K' TEVIK.LOG \
   15 '^ Select Key F1\.\.\.F5' run1.cur no
 run_case tevik "'$tevik' --simulate" '^ {26}P R O G R A M     T E V I K' TEVIK.LOG \
