@@ -12,6 +12,7 @@
 
 #include "arvik/shell.h"
 #include "platform/clock.h"
+#include "platform/hidden_screen_keys.h"
 #include "platform/outcomes.h"
 #include "platform/runtime.h"
 #include "platform/serial_port.h"
@@ -37,7 +38,8 @@ inline int RunApp(const AppSpec& app, bool simulate) {
   std::unique_ptr<platform::Clock> clock = platform::MakeRealClock();
   platform::Terminal terminal;
   platform::TerminalSound sound(terminal);
-  platform::Runtime rt(*clock, terminal, sound);
+  platform::HiddenScreenKeys keys(terminal, [&terminal] { return terminal.TooSmall(); });
+  platform::Runtime rt(*clock, keys, sound);
 
   sim::Bridge bridge(app.bridge);
   sim::DemoBenchPolicy policy(rt.screen());

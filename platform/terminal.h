@@ -27,6 +27,8 @@ class Terminal : public KeySource, public Renderer {
   int PollDescriptor() const override;
   void Render(const Screen& screen) override;
   void Bell();
+  // The terminal is smaller than 80 x 25 now (its size as of the last key read).
+  bool TooSmall() const;
 
  private:
   struct Impl;
