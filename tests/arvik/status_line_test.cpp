@@ -44,18 +44,7 @@ TEST_F(LongPathStatusLine, TitleAndFieldsStayReadableOnMainAuxAndServ) {
   const std::string clipped = arvik::ClipStatusPath(folder.string() + "/TRIP.RAN|ASC", 28);
   ASSERT_EQ(clipped.substr(0, 3), "...");
 
-  PressAtMain(1);
-  AfterMeasurement(1, F(2));
-  AfterMeasurement(2, F(3));
-  AfterMeasurement(3, F(4));
-  AfterMeasurement(4, F(5));
-  s.keys().When(3, 1, "Path ? ", folder.string() + "\r");
-  s.keys().Type(0, "trip\r");
-  s.keys().Type(0, "sim-1\r");
-  s.keys().Type(0, "2");   // manual input
-  s.keys().Type(0, "\r");  // no locality data
-  s.keys().Type(0, "70, 40\r");
-  s.keys().Type(0, "0");
+  MeasureAndEvaluateManually(folder.string(), "0");
   s.keys().At(0, platform::Key::Char(platform::CHAR_ESC));
   s.keys().Type(0, "yn");
   s.keys().When(1, 31, "MAIN  ", F(10));
