@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
       "  --simulate  a simulated bridge (without spinner) with a specimen, in this\n"
       "              process; the simulated operator places what the screen asks for.\n";
   app.bridge.model = sim::BridgeModel::Bxm5;
+  // The demo specimen is turned by a hand that is not perfect, as a real one is.
+  app.bridge.placement_error_deg = sim::HAND_PLACEMENT_ERROR_DEG;
   app.run = [](platform::Runtime& rt, arvik::Shell::PortOpener open_port) {
     manvi::Manvi program(rt, std::move(open_port));
     manvi::RegisterManviScreens(program);
