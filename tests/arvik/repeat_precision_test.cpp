@@ -14,67 +14,27 @@
 #include <utility>
 #include <vector>
 
-#include "lib/number_format.h"
 #include "platform/number_text.h"
 #include "tests/arvik/aux_fixture.h"
+#include "tests/harness/holder_script.h"
 #include "tests/harness/reference_repeat.h"
 
 namespace arvik_test {
 namespace {
 
+using harness::Engineering;
+using harness::EXACT_RANGE_CONSTANT;
+using harness::ExactBridge;
+using harness::ExpectScripted;
+using harness::HolderScript;
 using harness::LongRepeat;
 using harness::ReferenceRepeat;
-
-// The holder the bench shows for each measurement in turn: a bulk value for every "B", a cosine
-// and a sine term for every "A" (the last repeats when the script runs out).
-class HolderScript : public sim::BenchPolicy {
- public:
-  HolderScript(std::vector<double> bulk, std::vector<std::pair<double, double>> spin)
-      : bulk_(std::move(bulk)), spin_(std::move(spin)) {}
-  void BeforeMeasurement(sim::Bench& bench, char command) override {
-    bench.LoadHolder();
-    if (command == 'B' && !bulk_.empty()) {
-      const double v = bulk_[std::min(next_bulk_++, bulk_.size() - 1)];
-      bench.holder = {v, v, v, 0, 0, 0};
-    } else if (command == 'A' && !spin_.empty()) {
-      // In the coil frame the cosine term is (K11 - K22) / 2 and the sine term K12; without an
-      // isotropic part the spin block stays on the finest range.
-      const auto [c, s] = spin_[std::min(next_spin_++, spin_.size() - 1)];
-      bench.holder = {c, -c, 0, s, 0, 0};
-    }
-  }
-
- private:
-  std::vector<double> bulk_;
-  std::vector<std::pair<double, double>> spin_;
-  std::size_t next_bulk_ = 0, next_spin_ = 0;
-};
-
-// An instrument without noise or drift whose range 1 just spans 8e-6 SI, so that it resolves
-// readings of the holder to 1.14e-9.
-constexpr double EXACT_RANGE_CONSTANT = 0.0801;
-constexpr double EXACT_RESOLUTION = EXACT_RANGE_CONSTANT * 1e-4 / 7000;
-
-sim::BridgeConfig ExactBridge() {
-  sim::BridgeConfig config;
-  config.bulk_gain = 1.0;
-  config.noise_si = 0;
-  config.noise_counts = 0;
-  config.drift_si_per_s = 0;
-  config.unzeroed_offset_si = 0;
-  config.range_scale_constant = EXACT_RANGE_CONSTANT;
-  return config;
-}
 
 std::vector<SettingsLine> ExactBridgeSettings() {
   auto settings = CalibratedSettings();
   settings[2].value = 1.0f;  // GAINB
   settings[10].value = static_cast<float>(EXACT_RANGE_CONSTANT);
   return settings;
-}
-
-std::string Eng(long double value, int digits) {
-  return lib::FormatEngineering(static_cast<float>(value), static_cast<int16_t>(digits));
 }
 
 // ARVIK with every bulk reading and spin result recorded as its block is read.
@@ -107,14 +67,6 @@ class RecordedRun : public AuxScenario {
       EXPECT_EQ(text.find("inf"), std::string::npos) << f.Row(row);
       EXPECT_EQ(text.find('*'), std::string::npos) << f.Row(row);
     }
-  }
-  // The readings are the scripted ones as far as the converter resolves them: the case is the
-  // one its name says.
-  static void ExpectScripted(const std::vector<float>& readings,
-                             const std::vector<double>& script) {
-    ASSERT_EQ(readings.size(), script.size());
-    for (std::size_t i = 0; i < script.size(); ++i)
-      EXPECT_NEAR(readings[i], script[i], EXACT_RESOLUTION) << "reading " << i;
   }
   static int RowOf(const Frame& f, std::string_view head) {
     for (int row = 3; row <= 24; ++row)
@@ -172,12 +124,15 @@ TEST_P(HolderPrecision, MeansAndScatterOfTheLongDoubleEvaluation) {
 
   const LongRepeat b = ReferenceRepeat(bulk), co = ReferenceRepeat(cos), sn = ReferenceRepeat(sin);
   const Frame& f = LastFrameWith(20, 1, "--> ");
-  EXPECT_TRUE(f.Shows(13, 20, Eng(b.mean, 4))) << f.Row(13);
-  EXPECT_TRUE(f.Shows(13, 42, Eng(co.mean, 2))) << f.Row(13);
-  EXPECT_TRUE(f.Shows(13, 60, Eng(sn.mean, 2))) << f.Row(13);
-  EXPECT_TRUE(f.Shows(15, 22, Eng(b.sd, 2))) << f.Row(15) << " want " << Eng(b.sd, 2);
-  EXPECT_TRUE(f.Shows(15, 42, Eng(co.sd, 2))) << f.Row(15) << " want " << Eng(co.sd, 2);
-  EXPECT_TRUE(f.Shows(15, 60, Eng(sn.sd, 2))) << f.Row(15) << " want " << Eng(sn.sd, 2);
+  EXPECT_TRUE(f.Shows(13, 20, Engineering(b.mean, 4))) << f.Row(13);
+  EXPECT_TRUE(f.Shows(13, 42, Engineering(co.mean, 2))) << f.Row(13);
+  EXPECT_TRUE(f.Shows(13, 60, Engineering(sn.mean, 2))) << f.Row(13);
+  EXPECT_TRUE(f.Shows(15, 22, Engineering(b.sd, 2)))
+      << f.Row(15) << " want " << Engineering(b.sd, 2);
+  EXPECT_TRUE(f.Shows(15, 42, Engineering(co.sd, 2)))
+      << f.Row(15) << " want " << Engineering(co.sd, 2);
+  EXPECT_TRUE(f.Shows(15, 60, Engineering(sn.sd, 2)))
+      << f.Row(15) << " want " << Engineering(sn.sd, 2);
   EXPECT_EQ(f.Blinks(15, 23), b.sd > 0.1e-6L);
   EXPECT_FALSE(f.Blinks(15, 43));
   ExpectOnlyNumbers(f);
@@ -221,13 +176,14 @@ TEST_P(TriplePrecision, DeviationsAndTheirScatterOfTheLongDoubleEvaluation) {
   const LongRepeat r = ReferenceRepeat(bulk), d = ReferenceRepeat(drift);
   const Frame& f = LastFrameWith(22, 1, "--> Press <CR> to save the data");
   for (int i = 1; i <= 3; ++i) {
-    const std::string want = Eng(bulk[i - 1] - r.mean, 2);
+    const std::string want = Engineering(bulk[i - 1] - r.mean, 2);
     EXPECT_TRUE(f.Shows(11 + i, 43, want)) << f.Row(11 + i) << " want " << want;
   }
-  EXPECT_TRUE(f.Shows(16, 25, Eng(r.mean, 4))) << f.Row(16);
-  EXPECT_TRUE(f.Shows(16, 43, Eng(r.sd, 2))) << f.Row(16) << " want " << Eng(r.sd, 2);
-  EXPECT_TRUE(f.Shows(16, 57, Eng(d.mean, 2))) << f.Row(16);
-  EXPECT_TRUE(f.Shows(8, 26, Eng(r.mean, 4))) << f.Row(8);
+  EXPECT_TRUE(f.Shows(16, 25, Engineering(r.mean, 4))) << f.Row(16);
+  EXPECT_TRUE(f.Shows(16, 43, Engineering(r.sd, 2)))
+      << f.Row(16) << " want " << Engineering(r.sd, 2);
+  EXPECT_TRUE(f.Shows(16, 57, Engineering(d.mean, 2))) << f.Row(16);
+  EXPECT_TRUE(f.Shows(8, 26, Engineering(r.mean, 4))) << f.Row(8);
   ExpectOnlyNumbers(f);
   EXPECT_FLOAT_EQ(Value(FileBytes("ARVIK.SAV"), 7), static_cast<float>(r.mean));
 }
@@ -280,19 +236,21 @@ TEST_P(BulkTestPrecision, ScreenAndLogOfTheLongDoubleEvaluation) {
   for (int i = 0; i <= n; ++i) {
     const int row = 5 + i;
     const long double dev = bulk[static_cast<std::size_t>(i)] - r.mean;
-    EXPECT_TRUE(f.Shows(row, 40, Eng(dev, 2))) << f.Row(row) << " want " << Eng(dev, 2);
+    EXPECT_TRUE(f.Shows(row, 40, Engineering(dev, 2)))
+        << f.Row(row) << " want " << Engineering(dev, 2);
     const std::string percent =
         platform::FormatUsing("######.##", static_cast<float>(dev / guarded * 100));
     EXPECT_TRUE(f.Shows(row, 52, percent)) << f.Row(row) << " want " << percent;
   }
   const int result_row = RowOf(f, "Resulting");
-  EXPECT_TRUE(f.Shows(result_row, 22, Eng(r.mean, 4))) << f.Row(result_row);
-  EXPECT_TRUE(f.Shows(result_row, 40, Eng(r.sd, 2))) << f.Row(result_row);
+  EXPECT_TRUE(f.Shows(result_row, 22, Engineering(r.mean, 4))) << f.Row(result_row);
+  EXPECT_TRUE(f.Shows(result_row, 40, Engineering(r.sd, 2))) << f.Row(result_row);
   const std::string relative =
       platform::FormatUsing("####.##", static_cast<float>(r.sd / std::fabs(guarded) * 100));
   EXPECT_TRUE(f.Shows(result_row, 54, relative)) << f.Row(result_row) << " want " << relative;
-  EXPECT_TRUE(f.Shows(result_row, 69, Eng(d.mean, 2))) << f.Row(result_row);
-  EXPECT_TRUE(f.Shows(RowOf(f, "Zero level"), 40, Eng(r.rms, 2))) << f.Row(RowOf(f, "Zero level"));
+  EXPECT_TRUE(f.Shows(result_row, 69, Engineering(d.mean, 2))) << f.Row(result_row);
+  EXPECT_TRUE(f.Shows(RowOf(f, "Zero level"), 40, Engineering(r.rms, 2)))
+      << f.Row(RowOf(f, "Zero level"));
   ExpectOnlyNumbers(f);
 
   // The result line of the log: the mean from column 20, the scatter from 32, the drift from 45.
@@ -303,9 +261,9 @@ TEST_P(BulkTestPrecision, ScreenAndLogOfTheLongDoubleEvaluation) {
   const std::size_t at = log.find("SN: 051023");
   ASSERT_NE(at, std::string::npos) << log;
   const std::string result = log.substr(at, log.find("\r\n", at) - at);
-  EXPECT_EQ(result.substr(19, 10), Eng(r.mean, 4)) << result;
-  EXPECT_EQ(result.substr(31, 8), Eng(r.sd, 2)) << result;
-  EXPECT_EQ(result.substr(44, 8), Eng(d.mean, 2)) << result;
+  EXPECT_EQ(result.substr(19, 10), Engineering(r.mean, 4)) << result;
+  EXPECT_EQ(result.substr(31, 8), Engineering(r.sd, 2)) << result;
+  EXPECT_EQ(result.substr(44, 8), Engineering(d.mean, 2)) << result;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BulkTestPrecision, ::testing::ValuesIn(BULK_TEST_CASES),
@@ -367,11 +325,14 @@ TEST_P(AnisotropyPrecision, ResultingRowOfTheLongDoubleEvaluation) {
 
   const Frame& f = LastFrameWith(prompt_row, 1, "--> Press any key to terminate this routine");
   const int row = RowOf(f, "Resulting");
-  EXPECT_TRUE(f.Shows(row, 18, Eng(co.mean, 3))) << f.Row(row);
-  EXPECT_TRUE(f.Shows(row, 32, Eng(sn.mean, 3))) << f.Row(row);
-  EXPECT_TRUE(f.Shows(row, 46, Eng(co.sd, 2))) << f.Row(row) << " want " << Eng(co.sd, 2);
-  EXPECT_TRUE(f.Shows(row, 59, Eng(sn.sd, 2))) << f.Row(row) << " want " << Eng(sn.sd, 2);
-  EXPECT_TRUE(f.Shows(row, 72, Eng(combined, 2))) << f.Row(row) << " want " << Eng(combined, 2);
+  EXPECT_TRUE(f.Shows(row, 18, Engineering(co.mean, 3))) << f.Row(row);
+  EXPECT_TRUE(f.Shows(row, 32, Engineering(sn.mean, 3))) << f.Row(row);
+  EXPECT_TRUE(f.Shows(row, 46, Engineering(co.sd, 2)))
+      << f.Row(row) << " want " << Engineering(co.sd, 2);
+  EXPECT_TRUE(f.Shows(row, 59, Engineering(sn.sd, 2)))
+      << f.Row(row) << " want " << Engineering(sn.sd, 2);
+  EXPECT_TRUE(f.Shows(row, 72, Engineering(combined, 2)))
+      << f.Row(row) << " want " << Engineering(combined, 2);
   ExpectOnlyNumbers(f);
   if (c.equal) {
     EXPECT_EQ(co.sd, 0);

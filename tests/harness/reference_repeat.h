@@ -4,7 +4,11 @@
 // programs' routines.
 
 #include <cmath>
+#include <cstdint>
 #include <span>
+#include <string>
+
+#include "lib/number_format.h"
 
 namespace harness {
 
@@ -27,6 +31,11 @@ inline LongRepeat ReferenceRepeat(std::span<const float> values) {
   for (float x : values) deviations += (x - r.mean) * (x - r.mean);
   r.sd = std::sqrt(deviations / (n - 1));
   return r;
+}
+
+// A reference value as the programs print it: rounded to single, in engineering format.
+inline std::string Engineering(long double value, int digits) {
+  return lib::FormatEngineering(static_cast<float>(value), static_cast<int16_t>(digits));
 }
 
 }  // namespace harness
