@@ -22,6 +22,7 @@
 namespace arvik_test {
 namespace {
 
+using harness::BulkScriptCase;
 using harness::Engineering;
 using harness::EXACT_RANGE_CONSTANT;
 using harness::ExactBridge;
@@ -148,21 +149,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, HolderPrecision, ::testing::ValuesIn(HOLDER_CASE
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The triple reading of the bulk series, which re-measures the holder.
-struct TripleCase {
-  const char* name;
-  std::vector<double> bulk;
-};
-
-const TripleCase TRIPLE_CASES[] = {
+const BulkScriptCase TRIPLE_CASES[] = {
     {"OneNanoScatterOfEightMicro", {-8.001e-6, -8.000e-6, -7.999e-6}},
     {"EqualReadings", {-6.5e-6, -6.5e-6, -6.5e-6}},
     {"OneTwoThreeMicro", {1e-6, 2e-6, 3e-6}},
 };
 
-class TriplePrecision : public RecordedRun, public ::testing::WithParamInterface<TripleCase> {
+// Bulk readings on the exact instrument.
+class ExactBulkRun : public RecordedRun, public ::testing::WithParamInterface<BulkScriptCase> {
  protected:
-  TriplePrecision() : RecordedRun(ExactBridge()) {}
+  ExactBulkRun() : RecordedRun(ExactBridge()) {}
 };
+class TriplePrecision : public ExactBulkRun {};
+class BulkTestPrecision : public ExactBulkRun {};
 
 TEST_P(TriplePrecision, DeviationsAndTheirScatterOfTheLongDoubleEvaluation) {
   HolderScript script(GetParam().bulk, {});
@@ -192,20 +191,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, TriplePrecision, ::testing::ValuesIn(TRIPLE_CASE
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The bulk test of the SERV screen: reading 0 first, far off, then the counted ones.
-struct BulkTestCase {
-  const char* name;
-  std::vector<double> bulk;
-};
-
-const BulkTestCase BULK_TEST_CASES[] = {
+const BulkScriptCase BULK_TEST_CASES[] = {
     {"OneNanoScatterOfEightMicro", {-2e-6, -8.001e-6, -8.000e-6, -7.999e-6}},
     {"EqualReadings", {1e-6, -5e-6, -5e-6, -5e-6, -5e-6}},
     {"MixedSign", {3e-6, -2e-9, 1e-9, 3e-9, -1.5e-9}},
-};
-
-class BulkTestPrecision : public RecordedRun, public ::testing::WithParamInterface<BulkTestCase> {
- protected:
-  BulkTestPrecision() : RecordedRun(ExactBridge()) {}
 };
 
 TEST_P(BulkTestPrecision, ScreenAndLogOfTheLongDoubleEvaluation) {

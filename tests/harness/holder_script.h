@@ -56,6 +56,12 @@ inline sim::BridgeConfig ExactBridge(sim::BridgeModel model = sim::BridgeModel::
   return config;
 }
 
+// A table row of scripted bulk values.
+struct BulkScriptCase {
+  const char* name;
+  std::vector<double> bulk;
+};
+
 // The readings are the scripted values as far as the converter resolves them: a case is the one
 // its name says.
 inline void ExpectScripted(const std::vector<float>& readings, const std::vector<double>& script) {

@@ -19,12 +19,7 @@ namespace {
 using harness::Engineering;
 using harness::ReferenceRepeat;
 
-struct HolderCase {
-  const char* name;
-  std::vector<double> bulk;
-};
-
-const HolderCase CASES[] = {
+const harness::BulkScriptCase CASES[] = {
     {"OneNanoScatterOfEightMicro", {-8.001e-6, -8.000e-6, -7.999e-6}},
     {"EqualReadings", {-7.25e-6, -7.25e-6, -7.25e-6}},
     {"MicroSteps", {-3e-6, -2e-6, -1e-6}},
@@ -49,7 +44,8 @@ class PromptProbe : public platform::Renderer {
   platform::Renderer& inner_;
 };
 
-class HolderPrecision : public ManviScenario, public ::testing::WithParamInterface<HolderCase> {
+class HolderPrecision : public ManviScenario,
+                        public ::testing::WithParamInterface<harness::BulkScriptCase> {
  protected:
   HolderPrecision()
       : ManviScenario(36000.0, harness::ExactBridge(sim::BridgeModel::Bxm5)), probe(watching) {
