@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "link/port_digit.h"
+
 namespace arvik {
 
 class Shell;
@@ -18,8 +20,6 @@ int StartProgram(Shell& shell, const std::function<void(char digit)>& greet);
 char InitializeProgram(Shell& shell);
 void ShowBanner(Shell& shell);
 
-// The port digit of ComPort: the last character of the nearest integer's decimal text; 0 when
-// that is not 1 or 2.
-char PortDigitOf(float com_port);
+using bridge_link::PortDigitOf;
 
 }  // namespace arvik
