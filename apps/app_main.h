@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/hidden_screen_keys.h"
 #include "platform/outcomes.h"
 #include "platform/runtime.h"
 #include "platform/serial_port.h"
@@ -41,12 +42,14 @@ struct AppSpec {
   std::function<void(platform::Runtime& rt, PortOpener open_port)> run;
 };
 
-// Runs the program once on the real clock and the terminal; returns its exit code.
-inline int RunApp(const AppSpec& app, bool simulate) {
+// Runs the program once on the real clock and the terminal; returns its exit code and leaves
+// in `note` what it has to say on standard error once the terminal is restored.
+inline int RunApp(const AppSpec& app, bool simulate, std::string& note) {
   std::unique_ptr<platform::Clock> clock = platform::MakeRealClock();
   platform::Terminal terminal;
   platform::TerminalSound sound(terminal);
-  platform::Runtime rt(*clock, terminal, sound);
+  platform::HiddenScreenKeys keys(terminal, [&terminal] { return terminal.TooSmall(); });
+  platform::Runtime rt(*clock, keys, sound);
 
   Simulation simulation;
   if (simulate) simulation = app.simulate(rt, terminal);
@@ -68,6 +71,7 @@ inline int RunApp(const AppSpec& app, bool simulate) {
   try {
     app.run(rt, open_port);
   } catch (const platform::ProgramEnd& end) {
+    note = end.note;
     return end.exit_code;
   }
   return 0;  // not reached: the programs end by ProgramEnd
@@ -89,7 +93,10 @@ inline int AppMain(int argc, char** argv, const AppSpec& app) {
     }
   }
   try {
-    return RunApp(app, simulate);
+    std::string note;
+    const int code = RunApp(app, simulate, note);
+    if (!note.empty()) std::fprintf(stderr, "%s: %s\n", app.name, note.c_str());
+    return code;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", app.name, e.what());
     return 2;

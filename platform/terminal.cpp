@@ -263,6 +263,12 @@ int Terminal::PollDescriptor() const {
   return STDIN_FILENO;
 }
 
+bool Terminal::TooSmall() const {
+  int height = 0, width = 0;
+  getmaxyx(stdscr, height, width);
+  return height < SCREEN_ROWS || width < SCREEN_COLS;
+}
+
 void Terminal::Bell() {
   beep();
 }
