@@ -70,7 +70,8 @@ ChildEnd RunChild(const std::function<void(Reporter&)>& child, double kill_after
     ::close(fds[0]);
     Reporter reporter(fds[1]);
     child(reporter);
-    ::_exit(0);
+    // A failure inside the child (a stalled script) must fail the run, not pass unseen.
+    ::_exit(::testing::Test::HasFailure() ? 1 : 0);
   }
   ::close(fds[1]);
   ChildEnd end;
@@ -105,7 +106,9 @@ void KillAtRandom(const std::function<void()>& prepare, const std::function<void
   std::mt19937 random(20261227);
   std::uniform_real_distribution<double> moment(0.0, full.seconds);
   int midway = 0;  // kills that left some records reported and some not yet written
-  for (int k = 0; k < KILLS; ++k) {
+  // A loaded machine stretches the child's start more than its appending, so kills may land
+  // before the first record: kill on (every kill still checked) until enough fell midway.
+  for (int k = 0; k < KILLS || (midway < KILLS / 3 && k < 4 * KILLS); ++k) {
     prepare();
     const double at = moment(random);
     SCOPED_TRACE("killed after " + std::to_string(at) + " s");
@@ -319,7 +322,7 @@ TEST(Durability, BulkTestLogSurvivesAKill) {
     keys.When(7, 1, "Remark", "kill test\r");
     keys.When(8, 1, "Number of tests", "1\r");
     keys.When(9, 1, "Number of measurements", std::to_string(TEST_READINGS) + "\r");
-    keys.When(23, 1, "--> Press any key to exit this routine", " ");
+    keys.When(0, 1, "--> Press any key to exit this routine", " ");
     keys.When(1, 31, "SERV", arvik_test::CtrlQ());
     run.Run(watcher);
   };
