@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "sim/answer.h"
 #include "sim/replies.h"
 #include "sim/sample_words.h"
 
@@ -105,7 +106,7 @@ void Bridge::Execute(const std::string& command, double t) {
     // The answer is words only: the time of each of a few signal periods.
     const double period = SPIN_POINTS_PER_PERIOD * timing.spin_sample_s;
     const auto word = static_cast<int16_t>(std::lround(period / WORD_TIME_UNIT_S));
-    std::vector<Chunk> chunks;
+    std::vector<AnswerChunk> chunks;
     for (int k = 1; k <= WORD_TIME_PERIODS; ++k) {
       std::string bytes;
       AppendWord(bytes, word);
@@ -118,59 +119,10 @@ void Bridge::Execute(const std::string& command, double t) {
 }
 
 void Bridge::Answer(const std::string& command, double first_byte, std::string line,
-                    std::vector<Chunk> rest) {
-  if (auto fault = faults_.Take(FaultKind::LateReply, command)) {
-    first_byte += fault->delay_s;
-    for (Chunk& chunk : rest) chunk.earliest += fault->delay_s;
-  }
-  const std::string text = line.substr(0, REPLY_TEXT_LENGTH);
-  if (auto fault = faults_.Take(FaultKind::UnknownReply, command)) {
-    line = ReplyLine(fault->text.empty() ? "?? BAD REPLY" : fault->text);
-    rest.clear();
-  } else if (faults_.Take(FaultKind::Unterminated, command)) {
-    line = ReplyText(text) + "\r";
-    rest.clear();
-  } else if (auto fault = faults_.Take(FaultKind::WrongLength, command)) {
-    const int body = std::max(fault->length - 2, 0);
-    line = text;
-    line.resize(static_cast<std::size_t>(body), ' ');
-    line += std::string("\r\n").substr(0, static_cast<std::size_t>(std::min(fault->length, 2)));
-    rest.clear();
-  }
-
-  std::vector<Chunk> chunks;
-  if (!line.empty()) chunks.push_back({first_byte, line});
-  for (Chunk& chunk : rest) chunks.push_back(std::move(chunk));
-
-  int damaged = 0;  // 1-based byte of the answer that arrives damaged, 0: none
-  if (auto fault = faults_.Take(FaultKind::ReceiveError, command)) damaged = fault->position;
-
-  if (!line_) return;
-  int sent = 0;
-  for (const Chunk& chunk : chunks) {
-    const int size = static_cast<int>(chunk.bytes.size());
-    if (damaged > sent && damaged <= sent + size) {
-      const auto cut = static_cast<std::size_t>(damaged - sent);
-      line_->Send(std::string_view(chunk.bytes).substr(0, cut), chunk.earliest, true);
-      if (cut < chunk.bytes.size())
-        line_->Send(std::string_view(chunk.bytes).substr(cut), chunk.earliest);
-    } else {
-      line_->Send(chunk.bytes, chunk.earliest);
-    }
-    sent += size;
-  }
-  busy_until_ = line_->QueueEnd();
-}
-
-std::vector<Bridge::Chunk> Bridge::BlockChunks(const Block& block) {
-  std::vector<Chunk> chunks;
-  chunks.reserve(block.words.size());
-  for (const TimedWord& w : block.words) {
-    std::string bytes;
-    AppendWord(bytes, w.word);
-    chunks.push_back({w.t, std::move(bytes)});
-  }
-  return chunks;
+                    std::vector<AnswerChunk> rest) {
+  const double end =
+      SendAnswer(line_, faults_, command, first_byte, std::move(line), std::move(rest));
+  if (line_) busy_until_ = end;
 }
 
 std::string Bridge::FirmwareReply() const {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/simulated_port.h"
+#include "sim/answer.h"
 #include "sim/bench.h"
 #include "sim/blocks.h"
 #include "sim/bridge_config.h"
@@ -42,16 +43,11 @@ class Bridge : public platform::SerialDevice {
   int LastBlockRange() const { return last_block_range_; }
 
  private:
-  struct Chunk {
-    double earliest;
-    std::string bytes;
-  };
   void Execute(const std::string& command, double t);
   void Stop(double t);
   // Sends a reply line and the chunks that follow it, spoiled by the faults that apply.
   void Answer(const std::string& command, double first_byte, std::string line,
-              std::vector<Chunk> rest = {});
-  std::vector<Chunk> BlockChunks(const Block& block);
+              std::vector<AnswerChunk> rest = {});
   std::string FirmwareReply() const;
   bool HasSpinner() const { return config_.model == BridgeModel::Bxm5s; }
 

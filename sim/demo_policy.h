@@ -12,15 +12,16 @@
 #include "platform/screen.h"
 #include "sim/bench.h"
 #include "sim/screen_cues.h"
+#include "sim/screen_watcher.h"
 
 namespace sim {
 
-class DemoBenchPolicy : public BenchPolicy {
+class DemoBenchPolicy : public BenchPolicy, public ScreenWatcher {
  public:
   explicit DemoBenchPolicy(const platform::Screen& screen) : screen_(screen) {}
 
   // Notes what the screen asks for now.
-  void Watch();
+  void Watch() override;
   void BeforeMeasurement(Bench& bench, char command) override;
 
  private:
@@ -29,21 +30,6 @@ class DemoBenchPolicy : public BenchPolicy {
 
   const platform::Screen& screen_;
   int direction_ = 0;  // the last static direction asked for
-};
-
-// A renderer that lets the demo operator look at each screen before it is drawn.
-class WatchingRenderer : public platform::Renderer {
- public:
-  WatchingRenderer(DemoBenchPolicy& policy, platform::Renderer* inner)
-      : policy_(policy), inner_(inner) {}
-  void Render(const platform::Screen& screen) override {
-    policy_.Watch();
-    if (inner_) inner_->Render(screen);
-  }
-
- private:
-  DemoBenchPolicy& policy_;
-  platform::Renderer* inner_;
 };
 
 }  // namespace sim

@@ -16,13 +16,22 @@ Fault InBandFault(int16_t code, int position, std::string command) {
   return fault;
 }
 
+Fault ReplyFault(std::string text, std::string command) {
+  Fault fault = MakeFault(FaultKind::UnknownReply, std::move(command));
+  fault.text = std::move(text);
+  return fault;
+}
+
 bool FaultAppliesTo(const Fault& fault, const std::string& command) {
   if (!fault.command.empty()) return fault.command == command;
   switch (fault.kind) {
     case FaultKind::ZeroingError:
       return command == "Z";
     case FaultKind::InBandCode:
+    case FaultKind::BlockSilence:
       return command == "A" || command == "B";
+    case FaultKind::SensorOpen:
+      return command == "T";
     default:
       return true;
   }

@@ -18,6 +18,11 @@ enum class FaultKind {
   ZeroingError,  // "Z" ends with "E7 ZEROING ERROR" (waits for "Z")
   InBandCode,    // the next block carries `code` at sample `position` (waits for "A" or "B")
   ReceiveError,  // byte `position` of the answer arrives damaged
+  BlockSilence,  // the next block stops after sample `position` (waits for "A" or "B")
+  LoneLf,        // the reply line is a lone LF; no block follows
+  EndlessLine,   // the reply line never ends: characters keep coming with no LF
+  BadCooling,    // the reply is "E8 BAD COOLING" (the device asks only for classified replies)
+  SensorOpen,    // the sensor reads below its minimum resistance (waits for "T")
 };
 
 struct Fault {
@@ -44,6 +49,8 @@ class FaultPlan {
 
 Fault MakeFault(FaultKind kind, std::string command = {});
 Fault InBandFault(int16_t code, int position, std::string command = {});
+// A reply line of its own text ("E5 SENSOR ERROR" to "T", "0" to "XP1").
+Fault ReplyFault(std::string text, std::string command = {});
 
 // What a fault waits for when no command is named.
 bool FaultAppliesTo(const Fault& fault, const std::string& command);

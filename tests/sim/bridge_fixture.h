@@ -1,6 +1,6 @@
 #pragma once
-// A simulated bridge on an in-process line with a virtual clock, and helpers to read what it
-// sends.
+// A simulated instrument on an in-process line with a virtual clock, and helpers to read what
+// it sends.
 
 #include <algorithm>
 #include <cstdint>
@@ -22,13 +22,14 @@ struct Received {
   std::vector<std::size_t> damaged;  // positions (0-based) at which a receive error was met
 };
 
-class BridgeOnLine {
+template <class Device>
+class DeviceOnLine {
  public:
-  explicit BridgeOnLine(BridgeConfig config = {})
-      : bridge_(std::move(config)), port_(clock_, bridge_, platform::LINE_4800_8N1) {}
+  template <class Config>
+  explicit DeviceOnLine(Config config, platform::LineSettings settings = platform::LINE_4800_8N1)
+      : device_(std::move(config)), port_(clock_, device_, settings) {}
 
-  Bridge& bridge() { return bridge_; }
-  Bench& bench() { return bridge_.bench(); }
+  Device& device() { return device_; }
   platform::VirtualClock& clock() { return clock_; }
   platform::SimulatedPort& port() { return port_; }
 
@@ -88,8 +89,15 @@ class BridgeOnLine {
   }
 
   platform::VirtualClock clock_{36000};
-  Bridge bridge_;
+  Device device_;
   platform::SimulatedPort port_;
+};
+
+class BridgeOnLine : public DeviceOnLine<Bridge> {
+ public:
+  explicit BridgeOnLine(BridgeConfig config = {}) : DeviceOnLine(std::move(config)) {}
+  Bridge& bridge() { return device(); }
+  Bench& bench() { return device().bench(); }
 };
 
 // The 16-bit words of a block (after its reply line), low byte first.

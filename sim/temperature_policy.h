@@ -1,0 +1,30 @@
+#pragma once
+// The demo operator of the temperature programs: attaches the cryostat, fills liquid nitrogen,
+// lets in argon and places the standard, the specimen or nothing as the program's screen asks.
+// It reads the screen only.
+
+#include <optional>
+
+#include "platform/screen.h"
+#include "sim/screen_watcher.h"
+#include "sim/temperature_device.h"
+
+namespace sim {
+
+class TemperatureDemoPolicy : public TemperaturePolicy, public ScreenWatcher {
+ public:
+  TemperatureDemoPolicy(const platform::Screen& screen, TemperatureDevice& device)
+      : screen_(screen), device_(device) {}
+
+  // Acts on what the screen asks for now.
+  void Watch() override;
+  void BeforeCommand(TemperatureDevice& device, const std::string& command) override;
+
+ private:
+  const platform::Screen& screen_;
+  TemperatureDevice& device_;
+  CoilLoad run_load_ = CoilLoad::Specimen;  // chosen in the curve-file dialog
+  bool calibrating_ = false;
+};
+
+}  // namespace sim
