@@ -24,6 +24,18 @@ void PrintReplyLine(TemperatureProgram& program) {
   program.screen.PrintLine(program.link.last_reply);
 }
 
+// A reply of the cooling test at row 2, column 50 for a second, in `colour` when ColourFlag is
+// set.
+void FlashCoolingReply(TemperatureProgram& program, int colour) {
+  auto& screen = program.screen;
+  if (program.settings.colour_flag != 0) screen.Color(colour, 0);
+  screen.Locate(2, COOLING_REPLY_COLUMN);
+  screen.Print(program.link.last_reply);
+  program.link.WaitSeconds(1);
+  screen.Locate(2, COOLING_REPLY_COLUMN);
+  screen.Print(std::string(30, ' '));
+}
+
 }  // namespace
 
 void SetUpBridge(TemperatureProgram& program) {
@@ -148,12 +160,7 @@ void RunCoolingTest(TemperatureProgram& program, CoolingTestStart start) {
     link.WaitSeconds(1);
     link.SendCommand("C");
     if (link.Reply() != bridge_link::COOLING_OK_REPLY) return;  // e.g. "** Cool test OFF"
-    if (program.settings.colour_flag != 0) screen.Color(10, 0);
-    screen.Locate(2, COOLING_REPLY_COLUMN);
-    screen.Print(link.last_reply);
-    link.WaitSeconds(1);
-    screen.Locate(2, COOLING_REPLY_COLUMN);
-    screen.Print(std::string(30, ' '));
+    FlashCoolingReply(program, 10);
     screen.Color(7, 0);
     program.cooling_bad_count = 0;
     program.cooling_ok_count += 1;
@@ -164,12 +171,7 @@ void RunCoolingTest(TemperatureProgram& program, CoolingTestStart start) {
 void HandleBadCooling(TemperatureProgram& program) {
   auto& screen = program.screen;
   auto& link = program.link;
-  if (program.settings.colour_flag != 0) screen.Color(13, 0);
-  screen.Locate(2, COOLING_REPLY_COLUMN);
-  screen.Print(link.last_reply);
-  link.WaitSeconds(1);
-  screen.Locate(2, COOLING_REPLY_COLUMN);
-  screen.Print(std::string(30, ' '));
+  FlashCoolingReply(program, 13);
   program.rt.Beep();
   screen.Color(7, 0);
   program.cooling_ok_count = 0;

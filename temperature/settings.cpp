@@ -4,6 +4,7 @@
 
 #include "lib/rounding.h"
 #include "lib/settings.h"
+#include "platform/files.h"
 #include "platform/number_text.h"
 
 namespace temperature {
@@ -122,6 +123,23 @@ SettingsLoad LoadTemperatureSettings(lib::LibraryCommon& common, int item_count,
     Store(item, lib::ToSingle(value), common, settings);
   }
   return load;
+}
+
+bool WriteTemperatureItem(const lib::LibraryCommon& common, int item, float value,
+                          std::string* error) {
+  if (item < 1 || item > TEMPERATURE_ITEM_COUNT) {
+    if (error) *error = "no settings item " + std::to_string(item);
+    return false;
+  }
+  const std::string& path = common.settings_file_name;
+  if (const long bad = lib::FirstMisalignedSettingsRecord(path)) {
+    if (error) *error = path + ": line " + std::to_string(bad) + " is not a 50-byte record";
+    return false;
+  }
+  platform::RecordFile file;
+  if (!file.Open(path, lib::SETTINGS_RECORD_LEN, false, error)) return false;
+  const std::string_view name = TEMPERATURE_ITEMS[item - 1].name;
+  return file.Write(item, lib::FormatSettingsRecord(value, name), error);
 }
 
 int16_t ComputeRateChangeTemperature(int16_t tmax, int16_t tmin) {

@@ -60,6 +60,12 @@ struct SettingsLoad {
 SettingsLoad LoadTemperatureSettings(lib::LibraryCommon& common, int item_count,
                                      TemperatureSettings& settings);
 
+// Writes item `item` with its name into the existing file, in place; nothing else of the file
+// is touched. False with a message when the file is missing (it is never created), no longer
+// falls on 50-byte records, or cannot be written.
+bool WriteTemperatureItem(const lib::LibraryCommon& common, int item, float value,
+                          std::string* error);
+
 // 10 x the integer nearest to (Tmin + 0.7 x (Tmax - Tmin)) / 10, halves to the even.
 int16_t ComputeRateChangeTemperature(int16_t tmax, int16_t tmin);
 

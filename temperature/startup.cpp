@@ -6,6 +6,7 @@
 #include "lib/settings.h"
 #include "link/alarm.h"
 #include "link/dialogs.h"
+#include "link/port_digit.h"
 #include "platform/outcomes.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
@@ -78,7 +79,7 @@ void LoadSettingsOrEnd(TemperatureProgram& program) {
 void OpenSerialLine(TemperatureProgram& program) {
   const int16_t number = program.settings.com_port;
   const std::string text = std::to_string(number);
-  const char digit = PortDigitOf(number);
+  const char digit = bridge_link::PortDigitOf(number);
   if (digit == 0) {
     ShowPortFault(program, text.back(),
                   std::string(program.variant.program_name) +
@@ -132,11 +133,6 @@ void ShowBanner(TemperatureProgram& program) {
 }
 
 }  // namespace
-
-char PortDigitOf(int com_port) {
-  const char digit = std::to_string(com_port).back();
-  return digit == '1' || digit == '2' ? digit : 0;
-}
 
 bool ProbeSettingsFile(TemperatureProgram& program) {
   return lib::ReadSettingsItem(program.common, 1).has_value();

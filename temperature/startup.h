@@ -20,7 +20,4 @@ bool ProbeSettingsFile(TemperatureProgram& program);
 // The end of every failure screen: files closed, "< CR > abort program", one key, end.
 [[noreturn]] void AbortProgram(TemperatureProgram& program);
 
-// The digit of "COM" + d: the last character of the port number, 0 unless it is 1 or 2.
-char PortDigitOf(int com_port);
-
 }  // namespace temperature

@@ -18,18 +18,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-pane() { tmux -L "$socket" capture-pane -t run -p; }
-# wait_for REGEX SECONDS: until some row of the pane matches REGEX.
-wait_for() {
-  local deadline=$((SECONDS + $2))
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    if pane | grep -Eq -- "$1"; then return 0; fi
-    sleep 0.2
-  done
-  echo "timed out waiting for: $1"
-  pane
-  return 1
-}
+session=run
+# shellcheck source=tests/e2e/tmux_helpers.sh
+source "$(dirname "$0")/tmux_helpers.sh"
 
 # run_case NAME COMMAND BANNER
 run_case() {
@@ -38,16 +29,20 @@ run_case() {
   find "$examples" -maxdepth 1 -type f -exec cp {} "$lab"/ \;
   tmux -L "$socket" new-session -d -s run -x 80 -y 25 \
     "cd '$lab' && $2; echo PROGRAM-EXIT=\$?; sleep 120"
-  wait_for "$3" 10
-  wait_for 'Temperature sensor test +Temp: +[0-9]+\.[0-9]' 60
-  wait_for '^.{49}\*\* COOLING IS OK' 30
+  wait_for 10 "$3" 10
+  wait_for 2 '^Temperature sensor test +Temp: +-?[0-9]+\.[0-9]' 60
+  wait_for 2 '^.{49}\*\* COOLING IS OK' 30
   # The menu stage ends the program for now: it must end normally.
-  wait_for 'PROGRAM-EXIT=' 30
+  local deadline=$((SECONDS + 30))
+  until pane | grep -q 'PROGRAM-EXIT='; do
+    if [ "$SECONDS" -ge "$deadline" ]; then echo "$1: did not end"; pane; return 1; fi
+    sleep 0.2
+  done
   pane | grep -q 'PROGRAM-EXIT=0' || { echo "$1: ended badly"; pane; return 1; }
   [ -f "$lab/$4" ] || { echo "$1: no run log $4"; return 1; }
   tmux -L "$socket" kill-server
   echo "$1: passed"
 }
 
-run_case tevik "$tevik --simulate" 'P R O G R A M     T E V I K' TEVIK.LOG
-run_case tevikl "$tevikl --simulate" 'P R O G R A M    T E V I K L' TEVIKL.LOG
+run_case tevik "'$tevik' --simulate" '^ {26}P R O G R A M     T E V I K' TEVIK.LOG
+run_case tevikl "'$tevikl' --simulate" '^ {24}P R O G R A M    T E V I K L' TEVIKL.LOG
