@@ -34,7 +34,7 @@ double SendAnswer(platform::SimulatedLine* line, FaultPlan& faults, const std::s
     reply += std::string("\r\n").substr(0, static_cast<std::size_t>(std::min(fault->length, 2)));
     rest.clear();
   } else if (faults.Take(FaultKind::LoneLf, command)) {
-    reply = "\n";
+    reply.assign(1, '\n');  // g++ 12 gives a false -Wrestrict for = "\n"
     rest.clear();
   } else if (faults.Take(FaultKind::EndlessLine, command) && line) {
     // As many characters as the line carries in ENDLESS_LINE_S, none of them a LF.
@@ -65,6 +65,14 @@ double SendAnswer(platform::SimulatedLine* line, FaultPlan& faults, const std::s
     sent += size;
   }
   return line->QueueEnd();
+}
+
+void CutBlockShort(Block& block, FaultPlan& faults, const std::string& command) {
+  const auto fault = faults.Take(FaultKind::BlockSilence, command);
+  if (!fault) return;
+  const auto keep = static_cast<std::size_t>(std::max(fault->position, 0) + 1);
+  if (block.words.size() > keep) block.words.resize(keep);
+  block.range = 0;
 }
 
 std::vector<AnswerChunk> BlockChunks(const Block& block) {

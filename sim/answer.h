@@ -22,6 +22,10 @@ struct AnswerChunk {
 double SendAnswer(platform::SimulatedLine* line, FaultPlan& faults, const std::string& command,
                   double first_byte, std::string reply, std::vector<AnswerChunk> rest = {});
 
+// A block-silence fault for `command` cuts the block after its range word and the fault's
+// number of samples; the block then counts as abandoned (range 0).
+void CutBlockShort(Block& block, FaultPlan& faults, const std::string& command);
+
 // A block's words as chunks, each ready at its word's time.
 std::vector<AnswerChunk> BlockChunks(const Block& block);
 

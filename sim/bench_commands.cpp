@@ -4,35 +4,11 @@
 #include <sstream>
 #include <vector>
 
+#include "sim/command_words.h"
 #include "sim/sample_words.h"
 
 namespace sim {
 namespace {
-
-std::vector<std::string> Split(std::string_view line) {
-  std::istringstream in{std::string(line)};
-  std::vector<std::string> words;
-  for (std::string w; in >> w;) words.push_back(w);
-  return words;
-}
-
-bool ParseInt(const std::string& text, int low, int high, int& value) {
-  char* end = nullptr;
-  const long v = std::strtol(text.c_str(), &end, 10);
-  if (end == text.c_str() || *end != '\0' || v < low || v > high) return false;
-  value = static_cast<int>(v);
-  return true;
-}
-
-bool ParseSeconds(const std::string& text, double& value) {
-  char* end = nullptr;
-  value = std::strtod(text.c_str(), &end);
-  return end != text.c_str() && *end == '\0' && value >= 0 && value <= 3600;
-}
-
-std::string Error(const std::string& what) {
-  return "error: " + what;
-}
 
 std::string TensorText(const SymmetricTensor& k) {
   std::ostringstream out;
@@ -40,17 +16,19 @@ std::string TensorText(const SymmetricTensor& k) {
   return out.str();
 }
 
-std::string FaultCommand(Bridge& bridge, std::vector<std::string> words) {
-  if (words.size() < 2) return Error("fault what? (see help)");
+}  // namespace
+
+std::string ApplyFaultCommand(FaultPlan& plan, std::vector<std::string> words) {
+  if (words.size() < 2) return CommandError("fault what? (see help)");
   const std::string kind = words[1];
   if (kind == "clear") {
-    bridge.faults().Clear();
+    plan.Clear();
     return "no faults pending";
   }
   if (kind == "unknown") {
     Fault fault = MakeFault(FaultKind::UnknownReply);
     for (std::size_t i = 2; i < words.size(); ++i) fault.text += (i > 2 ? " " : "") + words[i];
-    bridge.faults().Add(fault);
+    plan.Add(fault);
     return "the next reply is unknown";
   }
   // An optional "on CMD" at the end names the command the fault waits for.
@@ -58,6 +36,14 @@ std::string FaultCommand(Bridge& bridge, std::vector<std::string> words) {
   if (words.size() >= 4 && words[words.size() - 2] == "on") {
     command = words.back();
     words.resize(words.size() - 2);
+  }
+  if (kind == "reply") {
+    if (words.size() < 3) return CommandError("reply TEXT [on CMD]");
+    std::string text;
+    for (std::size_t i = 2; i < words.size(); ++i) text += (i > 2 ? " " : "") + words[i];
+    plan.Add(ReplyFault(text, command));
+    return "the next reply" + (command.empty() ? "" : " to \"" + command + "\"") + " is \"" + text +
+           "\"";
   }
   const std::string arg = words.size() > 2 ? words[2] : "";
   const std::string which = command.empty() ? "the next command" : "\"" + command + "\"";
@@ -72,35 +58,45 @@ std::string FaultCommand(Bridge& bridge, std::vector<std::string> words) {
   for (const Code& c : CODES) {
     if (kind != c.name) continue;
     int sample = 1;
-    if (!arg.empty() && !ParseInt(arg, 1, 100000, sample)) return Error("sample number?");
-    bridge.faults().Add(InBandFault(c.code, sample, command));
+    if (!arg.empty() && !ParseInt(arg, 1, 100000, sample)) return CommandError("sample number?");
+    plan.Add(InBandFault(c.code, sample, command));
     return std::string(c.name) + " code at sample " + std::to_string(sample) + " of the next " +
            (command.empty() ? "block" : "\"" + command + "\" block");
   }
   Fault fault;
+  int count = 1;
   if (kind == "silence") {
     fault = MakeFault(FaultKind::Silence, command);
   } else if (kind == "late") {
     fault = MakeFault(FaultKind::LateReply, command);
-    if (!ParseSeconds(arg, fault.delay_s)) return Error("late SECONDS");
+    if (!ParseNumber(arg, 0, 3600, fault.delay_s)) return CommandError("late SECONDS");
   } else if (kind == "unterminated") {
     fault = MakeFault(FaultKind::Unterminated, command);
   } else if (kind == "length") {
     fault = MakeFault(FaultKind::WrongLength, command);
-    if (!ParseInt(arg, 0, 200, fault.length)) return Error("length BYTES (0-200)");
+    if (!ParseInt(arg, 0, 200, fault.length)) return CommandError("length BYTES (0-200)");
   } else if (kind == "zeroing") {
     fault = MakeFault(FaultKind::ZeroingError, command);
+    if (!arg.empty() && !ParseInt(arg, 1, 100, count)) return CommandError("zeroing [TIMES]");
+  } else if (kind == "lonelf") {
+    fault = MakeFault(FaultKind::LoneLf, command);
+  } else if (kind == "endless") {
+    fault = MakeFault(FaultKind::EndlessLine, command);
+  } else if (kind == "blocksilence") {
+    fault = MakeFault(FaultKind::BlockSilence, command);
+    if (!ParseInt(arg, 0, 100000, fault.position)) return CommandError("blocksilence SAMPLE");
   } else if (kind == "receive") {
     fault = MakeFault(FaultKind::ReceiveError, command);
-    if (!arg.empty() && !ParseInt(arg, 1, 100000, fault.position)) return Error("receive [BYTE]");
+    if (!arg.empty() && !ParseInt(arg, 1, 100000, fault.position))
+      return CommandError("receive [BYTE]");
   } else {
-    return Error("no such fault: " + kind);
+    return CommandError("no such fault: " + kind);
   }
-  bridge.faults().Add(fault);
-  return kind + " fault for " + (kind == "zeroing" && command.empty() ? "the next \"Z\"" : which);
+  for (int i = 0; i < count; ++i) plan.Add(fault);
+  const std::string times = count > 1 ? " (" + std::to_string(count) + " times)" : "";
+  return kind + " fault for " + (kind == "zeroing" && command.empty() ? "the next \"Z\"" : which) +
+         times;
 }
-
-}  // namespace
 
 std::string DescribeBench(const Bench& bench) {
   switch (bench.item) {
@@ -118,7 +114,7 @@ std::string DescribeBench(const Bench& bench) {
 }
 
 std::string ApplyBenchCommand(Bridge& bridge, std::string_view line) {
-  const std::vector<std::string> words = Split(line);
+  const std::vector<std::string> words = SplitWords(line);
   if (words.empty() || words[0][0] == '#') return "";
   Bench& bench = bridge.bench();
   const std::string& verb = words[0];
@@ -136,37 +132,38 @@ std::string ApplyBenchCommand(Bridge& bridge, std::string_view line) {
     else if (arg == "specimen")
       bench.item = CoilItem::Specimen;
     else
-      return Error("load nothing|holder|standard|specimen");
+      return CommandError("load nothing|holder|standard|specimen");
     return DescribeBench(bench);
   }
   if (verb == "axis") {
-    if (!ParseInt(arg, 1, SPIN_AXES, n)) return Error("axis 1-3");
+    if (!ParseInt(arg, 1, SPIN_AXES, n)) return CommandError("axis 1-3");
     bench.LoadSpecimenAxis(n);
     return DescribeBench(bench);
   }
   if (verb == "direction") {
-    if (!ParseInt(arg, 1, STATIC_DIRECTIONS, n)) return Error("direction 1-15");
+    if (!ParseInt(arg, 1, STATIC_DIRECTIONS, n)) return CommandError("direction 1-15");
     bench.LoadSpecimenDirection(n);
     return DescribeBench(bench);
   }
   if (verb == "specimen" || verb == "holder") {
     const auto tensor = ParseTensor(arg);
     if (!tensor || words.size() != 2)
-      return Error(verb + " K11,K22,K33,K12,K23,K31 (or one value)");
+      return CommandError(verb + " K11,K22,K33,K12,K23,K31 (or one value)");
     (verb == "specimen" ? bench.specimen : bench.holder) = *tensor;
     return verb + " " + TensorText(*tensor);
   }
   if (verb == "standard") {
     // One value (a standard of the static bridge) or the two values MAX,MIN.
     const auto values = ParseNumbers(arg);
-    if (words.size() != 2 || !values || values->size() > 2) return Error("standard MAX[,MIN]");
+    if (words.size() != 2 || !values || values->size() > 2)
+      return CommandError("standard MAX[,MIN]");
     bench.standard.bulk_max = values->front();
     bench.standard.bulk_min = values->back();
     std::ostringstream out;
     out << "standard " << bench.standard.bulk_max << "," << bench.standard.bulk_min;
     return out.str();
   }
-  if (verb == "fault") return FaultCommand(bridge, words);
+  if (verb == "fault") return ApplyFaultCommand(bridge.faults(), words);
   if (verb == "status") {
     std::ostringstream out;
     out << DescribeBench(bench) << "; belt " << (bridge.BeltEnabled() ? "enabled" : "disabled")
@@ -176,7 +173,7 @@ std::string ApplyBenchCommand(Bridge& bridge, std::string_view line) {
         << "; " << bridge.faults().Pending().size() << " fault(s) pending";
     return out.str();
   }
-  return Error("unknown command \"" + verb + "\" (try help)");
+  return CommandError("unknown command \"" + verb + "\" (try help)");
 }
 
 const char* BenchCommandHelp() {
@@ -192,7 +189,11 @@ const char* BenchCommandHelp() {
          "  fault unterminated [on CMD]        the next reply line has no LF\n"
          "  fault length BYTES [on CMD]        the next reply line is BYTES long\n"
          "  fault unknown [TEXT]               the next reply line is TEXT\n"
-         "  fault zeroing                      the next zeroing ends in E7 ZEROING ERROR\n"
+         "  fault reply TEXT [on CMD]          the next reply line (to CMD) is TEXT\n"
+         "  fault lonelf [on CMD]              the next reply line is a lone LF\n"
+         "  fault endless [on CMD]             the next reply line never ends\n"
+         "  fault blocksilence SAMPLE [on A|B] the next block stops after sample SAMPLE\n"
+         "  fault zeroing [TIMES]              the next zeroing(s) end in E7 ZEROING ERROR\n"
          "  fault restart|outofrange|e4|e9 [SAMPLE] [on A|B]   an in-band code in the next\n"
          "                                     block at sample SAMPLE (default 1)\n"
          "  fault receive [BYTE] [on CMD]      a receive error at byte BYTE of the next answer\n"

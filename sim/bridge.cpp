@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "sim/answer.h"
+#include "sim/range_commands.h"
 #include "sim/replies.h"
 #include "sim/sample_words.h"
 
@@ -72,20 +73,9 @@ void Bridge::Execute(const std::string& command, double t) {
     if (!HasSpinner()) return Answer(command, quick, error);
     Answer(command, t + timing.lift_s,
            ReplyLine(command == "u" ? REPLY_LEVEL_SET : REPLY_LEVEL_HALT));
-  } else if (command == "R") {
-    ranges_.manual = 0;
-    Answer(command, quick, ReplyLine(REPLY_AUTO_RANGE));
-  } else if (command.size() == 1 && command[0] >= '1' && command[0] <= '4') {
-    ranges_.manual = command[0] - '0';
-    Answer(command, quick, ReplyLine(REPLY_MANUAL_RANGE));
-  } else if (command == "Z") {
-    const double end = t + timing.zeroing_s;
-    if (faults_.Take(FaultKind::ZeroingError, command)) {
-      Answer(command, end, ReplyLine(REPLY_ZEROING_ERROR));
-    } else {
-      signal_.Zero(end);
-      Answer(command, end, ReplyLine(REPLY_END_OF_ZEROING));
-    }
+  } else if (auto reply = RangeOrZeroing(command, t, timing.reply_latency_s, timing.zeroing_s,
+                                         ranges_, signal_, faults_)) {
+    Answer(command, reply->at, std::move(reply->line));
   } else if (command == "XV") {
     Answer(command, quick, FirmwareReply());
   } else if (command == "A" || command == "B") {
@@ -95,10 +85,11 @@ void Bridge::Execute(const std::string& command, double t) {
     if (auto fault = faults_.Take(FaultKind::InBandCode, command))
       request = InBandRequest{fault->code, fault->position};
     const SymmetricTensor coil = bench_.CoilTensor();
-    const Block block =
+    Block block =
         command == "A"
             ? BuildSpinBlock(coil, quick + timing.spin_up_s, ranges_, signal_, config_, request)
             : BuildBulkBlock(coil, quick + timing.bulk_start_s, ranges_, signal_, config_, request);
+    CutBlockShort(block, faults_, command);
     last_block_range_ = block.range;
     Answer(command, quick, ReplyLine(command == "A" ? REPLY_ANISO : REPLY_BULK),
            BlockChunks(block));

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "sim/answer.h"
+#include "sim/range_commands.h"
 #include "sim/replies.h"
 
 namespace sim {
@@ -39,49 +40,40 @@ bool IsClassifiedCommand(const std::string& command) {
 }
 
 TemperatureDevice::TemperatureDevice(TemperatureDeviceConfig config)
-    : config_(std::move(config)), bench_(config_.bench), signal_(config_.bridge) {
-  AttachUnit(bench_.attached);
-}
+    : config_(std::move(config)),
+      thermal_(config_.bench, config_.furnace, config_.cryostat),
+      signal_(config_.bridge) {}
 
 double TemperatureDevice::Now() const {
   return line_ ? line_->clock().Now() : 0;
 }
 
 void TemperatureDevice::AttachUnit(Attachment what) {
-  bench_.attached = what;
-  furnace_.reset();
-  cryostat_.reset();
-  if (what == Attachment::Furnace) furnace_ = std::make_unique<FurnaceModel>(config_.furnace);
-  if (what == Attachment::Cryostat) cryostat_ = std::make_unique<CryostatModel>(config_.cryostat);
-  if (ThermalModel* model = Thermal()) model->SetPower(heater_power_, Now());
+  thermal_.AttachUnit(what, Now());
 }
 
 ThermalModel* TemperatureDevice::Thermal() {
-  ThermalModel* model = furnace_ ? static_cast<ThermalModel*>(furnace_.get()) : cryostat_.get();
-  if (model) model->AdvanceTo(Now());
-  return model;
+  return thermal_.Thermal(Now());
 }
 
 CryostatModel* TemperatureDevice::Cryostat() {
-  if (cryostat_) cryostat_->AdvanceTo(Now());
-  return cryostat_.get();
+  return thermal_.Cryostat(Now());
 }
 
 void TemperatureDevice::FillNitrogen() {
-  if (cryostat_) cryostat_->FillNitrogen(Now());
+  thermal_.FillNitrogen(Now());
 }
 
 void TemperatureDevice::ApplyArgon() {
-  if (cryostat_) cryostat_->ApplyArgon(Now());
+  thermal_.ApplyArgon(Now());
 }
 
 void TemperatureDevice::Load(CoilLoad load) {
-  bench_.load = load;
+  thermal_.Load(load);
 }
 
 double TemperatureDevice::Temperature() {
-  if (ThermalModel* model = Thermal()) return model->Temperature();
-  return config_.furnace.room_c;
+  return thermal_.Temperature(Now());
 }
 
 void TemperatureDevice::OnByte(uint8_t byte, double t) {
@@ -154,39 +146,31 @@ void TemperatureDevice::Execute(const std::string& command, double t) {
     Answer(command, t + config_.bridge.timing.greeting_s, ReplyLine(REPLY_BELT_DISABLE));
   } else if (command == "u") {
     Answer(command, t + config_.bridge.timing.lift_s, ReplyLine(REPLY_LEVEL_SET));
-  } else if (command == "R") {
-    ranges_.manual = 0;
-    Answer(command, quick, ReplyLine(REPLY_AUTO_RANGE));
-  } else if (command.size() == 1 && command[0] >= '1' && command[0] <= '4') {
-    ranges_.manual = command[0] - '0';
-    Answer(command, quick, ReplyLine(REPLY_MANUAL_RANGE));
-  } else if (command == "Z") {
-    const double end = t + timing.zeroing_s;
-    if (faults_.Take(FaultKind::ZeroingError, command)) {
-      Answer(command, end, ReplyLine(REPLY_ZEROING_ERROR));
-    } else {
-      signal_.Zero(end);
-      Answer(command, end, ReplyLine(REPLY_END_OF_ZEROING));
-    }
+  } else if (auto reply = RangeOrZeroing(command, t, timing.reply_latency_s, timing.zeroing_s,
+                                         ranges_, signal_, faults_)) {
+    Answer(command, reply->at, std::move(reply->line));
   } else if (command == "B") {
     Bulk(t);
   } else if (command == "XC0" || command == "XC1") {
     cool_test_on_ = command == "XC1";
     Answer(command, quick, ReplyLine(cool_test_on_ ? REPLY_COOL_TEST_ON : REPLY_COOL_TEST_OFF));
   } else if (command == "XP1") {
-    Answer(command, t + timing.init_s, std::string(REPLY_UNIT_READY));
+    // Another answer is another single character, as the unit gives no line here.
+    std::string reply(REPLY_UNIT_READY);
+    if (auto fault = faults_.Take(FaultKind::UnknownReply, command))
+      reply = fault->text.empty() ? "?" : fault->text.substr(0, 1);
+    Answer(command, t + timing.init_s, reply);
   } else if (command == "Y") {
-    const bool cryostat = bench_.attached == Attachment::Cryostat;
+    const bool cryostat = bench().attached == Attachment::Cryostat;
     Answer(command, quick, ReplyLine(cryostat ? REPLY_CRYOSTAT_READY : REPLY_NO_CRYOSTAT));
   } else if (command == "#") {
     Answer(command, t + timing.init_s, ReplyLine(REPLY_TQ5_READY));
   } else if (command == "C") {
     Answer(command, t + timing.cool_test_s, ReplyLine(REPLY_COOLING_OK));
   } else if (command == "T") {
-    // An open sensor, or none at all, reads as a short: far below any platinum resistance.
-    const bool open = bench_.attached == Attachment::None ||
-                      faults_.Take(FaultKind::SensorOpen, command).has_value();
-    const double r = open ? 0.0 : config_.sensor.Resistance(Temperature());
+    // An open sensor reads as a short: far below any platinum resistance.
+    const bool open = faults_.Take(FaultKind::SensorOpen, command).has_value();
+    const double r = open ? 0.0 : thermal_.SensorResistance(config_.sensor, t);
     char text[16];
     const long raw = std::clamp(RawReading(r, config_.sensor_offset), 0L, 99999L);
     std::snprintf(text, sizeof text, "%05ld", raw);
@@ -199,10 +183,7 @@ void TemperatureDevice::Execute(const std::string& command, double t) {
 void TemperatureDevice::Heater(const std::string& digits, double t) {
   commands_.push_back("H" + digits);
   if (policy_) policy_->BeforeCommand(*this, "H");
-  const int power = std::stoi(digits);
-  heater_power_ = power;
-  if (ThermalModel* model = furnace_ ? static_cast<ThermalModel*>(furnace_.get()) : cryostat_.get())
-    model->SetPower(power, t);
+  thermal_.SetPower(std::stoi(digits), t);
   if (faults_.Take(FaultKind::Silence, "H")) return;
   Answer("H", t + config_.timing.heater_s, ReplyLine("** HEAT " + digits));
 }
@@ -216,17 +197,12 @@ void TemperatureDevice::Bulk(double t) {
   std::optional<InBandRequest> request;
   if (auto fault = faults_.Take(FaultKind::InBandCode, "B"))
     request = InBandRequest{fault->code, fault->position};
-  const double k = bench_.CoilSusceptibility(Temperature());
+  const double k = thermal_.CoilSusceptibility(t);
   Block block =
       BuildBulkBlock(SymmetricTensor::Isotropic(k), reply_at + config_.bridge.timing.bulk_start_s,
                      ranges_, signal_, config_.bridge, request);
+  CutBlockShort(block, faults_, "B");
   last_block_range_ = block.range;
-  if (auto fault = faults_.Take(FaultKind::BlockSilence, "B")) {
-    // The range word and `position` samples go out; then nothing more.
-    const auto keep = static_cast<std::size_t>(std::max(fault->position, 0) + 1);
-    if (block.words.size() > keep) block.words.resize(keep);
-    last_block_range_ = 0;
-  }
   Answer("B", reply_at, ReplyLine(REPLY_BULK), BlockChunks(block));
 }
 

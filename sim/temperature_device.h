@@ -2,12 +2,13 @@
 // The BXM-5 bridge and the TQ-5 temperature unit on one 4800 8N1 line, as the temperature
 // programs talk to them, with a furnace or a cryostat on the unit.
 //
-// Commands come byte by byte with no terminator. Bridge: "t", "u", "R", "1"-"4", "Z", "B", "S",
-// "XV". Unit: "XC0", "XC1", "XP1", "Y", "#", "C", "T", "H" followed by four digits (the unit waits
-// for them). A command that comes while an answer is still going out cuts off what has not
-// been sent; "S" stops a bulk block and answers "** STOP".
+// Commands come byte by byte with no terminator. Bridge: "t", "u", "R", "1"-"4", "Z", "B" (a
+// zeroing, then "** BULK" and the block), "S". Unit: "XC0", "XC1", "XP1", "Y", "#", "C", "T",
+// "H" followed by four digits (the unit waits for them; any other byte drops the heater
+// command). Anything else is answered "E1 COMMAND ERROR". A command that comes while an answer
+// is still going out cuts off what has not been sent; "S" stops a bulk block and answers
+// "** STOP".
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "sim/platinum_sensor.h"
 #include "sim/signal.h"
 #include "sim/temperature_bench.h"
+#include "sim/thermal_bench.h"
 #include "sim/thermal_model.h"
 
 namespace sim {
@@ -53,7 +55,7 @@ class TemperaturePolicy {
   virtual void BeforeCommand(TemperatureDevice& device, const std::string& command) = 0;
 };
 
-class TemperatureDevice : public platform::SerialDevice {
+class TemperatureDevice : public platform::SerialDevice, public TemperatureBenchControl {
  public:
   explicit TemperatureDevice(TemperatureDeviceConfig config = {});
   TemperatureDevice(const TemperatureDevice&) = delete;
@@ -68,20 +70,20 @@ class TemperatureDevice : public platform::SerialDevice {
   void SetPolicy(TemperaturePolicy* policy) { policy_ = policy; }
 
   // Bench events, at the line's present time.
-  void AttachUnit(Attachment what);  // a newly attached unit starts at room temperature
-  void FillNitrogen();
-  void ApplyArgon();
-  void Load(CoilLoad load);
-  const TemperatureBench& bench() const { return bench_; }
-  TemperatureBench& mutable_bench() { return bench_; }
+  void AttachUnit(Attachment what) override;  // a newly attached unit starts at room temperature
+  void FillNitrogen() override;
+  void ApplyArgon() override;
+  void Load(CoilLoad load) override;
+  const TemperatureBench& bench() const override { return thermal_.bench(); }
+  TemperatureBench& mutable_bench() { return thermal_.mutable_bench(); }
 
   // The attached unit's physics (nullptr when nothing is attached), brought to the present.
   ThermalModel* Thermal();
-  CryostatModel* Cryostat();
+  CryostatModel* Cryostat() override;
   // The specimen's temperature now (room temperature when nothing is attached).
   double Temperature();
   // The last power value the unit accepted.
-  int HeaterPower() const { return heater_power_; }
+  int HeaterPower() const { return thermal_.Power(); }
   bool CoolTestOn() const { return cool_test_on_; }
   const RangeState& Ranges() const { return ranges_; }
   // Every command taken, in order ("H0123" for a heater command with its digits).
@@ -98,17 +100,14 @@ class TemperatureDevice : public platform::SerialDevice {
   double Now() const;
 
   TemperatureDeviceConfig config_;
-  TemperatureBench bench_;
+  ThermalBench thermal_;
   FaultPlan faults_;
   SignalSource signal_;
   RangeState ranges_;
-  std::unique_ptr<FurnaceModel> furnace_;
-  std::unique_ptr<CryostatModel> cryostat_;
   platform::SimulatedLine* line_ = nullptr;
   TemperaturePolicy* policy_ = nullptr;
   std::string pending_;  // a command still being spelt ("X", "XC", "H01")
   double busy_until_ = -1;
-  int heater_power_ = 0;
   bool cool_test_on_ = true;
   std::vector<std::string> commands_;
   int last_block_range_ = 0;

@@ -19,6 +19,10 @@ constexpr const char* FREE_UNIT_QUESTIONS[] = {"Do you measure free cryostat or 
 
 }  // namespace
 
+bool TemperatureDemoPolicy::RunInProgress() const {
+  return screen_.KeyLabel(5).find("STOP") != std::string::npos;
+}
+
 void TemperatureDemoPolicy::Watch() {
   bool calibration_shown = false;
   for (int row = 1; row <= ROWS; ++row) {
@@ -29,8 +33,9 @@ void TemperatureDemoPolicy::Watch() {
     if (text.find(DISCONNECT_CRYOSTAT) != std::string::npos &&
         device_.bench().attached == Attachment::Cryostat)
       device_.AttachUnit(Attachment::Furnace);
-    if (text.rfind(WAIT_FOR_TEMPERATURE, 0) == 0) {
-      // Cooling is asked for: nitrogen in, argon closed (a new fill closes it).
+    // Cooling is asked for: nitrogen in, argon closed (a new fill closes it). The pre-run
+    // wait can still show its prompt once after START; a run (F5 is STOP) is never cooled.
+    if (text.rfind(WAIT_FOR_TEMPERATURE, 0) == 0 && !RunInProgress()) {
       if (const CryostatModel* cryostat = device_.Cryostat();
           cryostat && (!cryostat->NitrogenFilled() || cryostat->ArgonApplied()))
         device_.FillNitrogen();

@@ -13,7 +13,7 @@ namespace sim {
 
 class TemperatureDemoPolicy : public TemperaturePolicy, public ScreenWatcher {
  public:
-  TemperatureDemoPolicy(const platform::Screen& screen, TemperatureDevice& device)
+  TemperatureDemoPolicy(const platform::Screen& screen, TemperatureBenchControl& device)
       : screen_(screen), device_(device) {}
 
   // Acts on what the screen asks for now.
@@ -21,8 +21,10 @@ class TemperatureDemoPolicy : public TemperaturePolicy, public ScreenWatcher {
   void BeforeCommand(TemperatureDevice& device, const std::string& command) override;
 
  private:
+  bool RunInProgress() const;
+
   const platform::Screen& screen_;
-  TemperatureDevice& device_;
+  TemperatureBenchControl& device_;
   CoilLoad run_load_ = CoilLoad::Specimen;  // chosen in the curve-file dialog
   bool calibrating_ = false;
 };

@@ -19,6 +19,16 @@ TEST(Faults, SilenceThenNormal) {
   EXPECT_EQ(line.Exchange("u").bytes, "** LEVEL SET     \r\n");
 }
 
+TEST(Faults, SilenceInsideASpinBlock) {
+  BridgeOnLine line;
+  Fault cut = MakeFault(FaultKind::BlockSilence);
+  cut.position = 100;
+  line.bridge().faults().Add(cut);
+  EXPECT_EQ(line.Exchange("A", 2.5, 30).bytes.size(), LINE + 2 * 101);
+  EXPECT_EQ(line.bridge().LastBlockRange(), 0);
+  EXPECT_GT(line.Exchange("A", 2.5, 30).bytes.size(), LINE + 2 * 400) << "one block only";
+}
+
 TEST(Faults, LateFirstByte) {
   BridgeOnLine line;
   Fault late = MakeFault(FaultKind::LateReply);

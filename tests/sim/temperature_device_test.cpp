@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numeric>
+#include <random>
 
 #include "sim/replies.h"
 #include "sim/sample_words.h"
@@ -180,7 +181,7 @@ TEST(TemperatureDevice, FaultsSpoilTheChosenReplies) {
       {"sensor error", ReplyFault("E5 SENSOR ERROR", "T"), "T", ReplyLine("E5 SENSOR ERROR")},
       {"unit error to H", ReplyFault("E3 HEATER ERROR", "H"), "H", ReplyLine("E3 HEATER ERROR")},
       {"error to u", ReplyFault("E6", "u"), "u", ReplyLine("E6")},
-      {"other character to XP1", ReplyFault("0", "XP1"), "XP1", ReplyLine("0")},
+      {"other character to XP1", ReplyFault("0", "XP1"), "XP1", "0"},
       {"silence", MakeFault(FaultKind::Silence, "C"), "C", ""},
       {"lone LF", MakeFault(FaultKind::LoneLf, "R"), "R", "\n"},
       {"unterminated", MakeFault(FaultKind::Unterminated, "#"), "#", "** TQ-5 READY    \r"},
@@ -250,6 +251,20 @@ TEST(TemperatureDevice, LineFaultsInsideAndAroundTheBlock) {
     const Received got = line.Exchange("C", 2.5, 30);
     EXPECT_GT(got.first_byte - sent, 16.0);
   }
+}
+
+TEST(TemperatureDevice, LineGarbageLeavesItAnswering) {
+  TemperatureOnLine line(Attachment::Cryostat);
+  std::mt19937 rng(7);
+  std::string garbage;
+  for (int i = 0; i < 3000; ++i) garbage.push_back(static_cast<char>(rng() & 0xFF));
+  line.port().Write(garbage);
+  line.Collect(2.5, 600);
+  EXPECT_GE(line.device().HeaterPower(), 0);
+  EXPECT_LE(line.device().HeaterPower(), 9999);
+  line.port().Write("S");  // ends whatever the garbage left half spelt
+  line.Collect();
+  EXPECT_EQ(line.Exchange("t").bytes, ReplyLine(REPLY_BELT_DISABLE));
 }
 
 }  // namespace

@@ -1,0 +1,97 @@
+// The temperature programs' demo operator acts only on what the screen shows.
+
+#include "sim/temperature_policy.h"
+
+#include <gtest/gtest.h>
+
+#include "sim/replies.h"
+#include "tests/sim/temperature_fixture.h"
+
+namespace sim {
+namespace {
+
+using testing::TemperatureOnLine;
+
+void Show(platform::Screen& screen, int row, int col, const std::string& text) {
+  screen.ClearScreen();
+  screen.Locate(row, col);
+  screen.Print(text);
+}
+
+TEST(TemperatureDemoPolicy, CryostatRunFromConnectToArgon) {
+  TemperatureOnLine line(Attachment::None);
+  platform::Screen screen;
+  TemperatureDemoPolicy policy(screen, line.device());
+  line.device().SetPolicy(&policy);
+
+  // The cryostat check: the operator connects it when asked, before the next "Y" arrives.
+  EXPECT_EQ(line.Exchange("Y").bytes, ReplyLine("** NO CRYOSTAT"));
+  Show(screen, 5, 1, "--> Connect Cryostat");
+  EXPECT_EQ(line.Exchange("Y").bytes, ReplyLine("** CRYOSTAT READY"));
+
+  Show(screen, 9, 1, "Do you measure free cryostat or specimen [F/S] ? F");
+  policy.Watch();
+  EXPECT_EQ(line.device().bench().load, CoilLoad::EmptyUnit);
+
+  // Nothing yet about nitrogen on the screen: the cryostat stays as it is.
+  Show(screen, 1, 1, "-->> Be ready to Apply Argon");
+  policy.Watch();
+  EXPECT_FALSE(line.device().Cryostat()->NitrogenFilled());
+
+  Show(screen, 1, 1, "-->> Wait for required temperature");
+  policy.Watch();
+  EXPECT_TRUE(line.device().Cryostat()->NitrogenFilled());
+  line.RunUntil(line.clock().Now() + 1800);
+  EXPECT_LT(line.device().Temperature(), -190);
+
+  Show(screen, 1, 1, "-->> Apply Argon and Start Measurement");
+  policy.Watch();
+  EXPECT_TRUE(line.device().Cryostat()->ArgonApplied());
+
+  // The prompt left over from the wait once the run has started changes nothing.
+  screen.SetKeyLabel(5, " STOP ");
+  Show(screen, 1, 1, "-->> Wait for required temperature");
+  policy.Watch();
+  EXPECT_TRUE(line.device().Cryostat()->ArgonApplied());
+  screen.SetKeyLabel(5, "");
+
+  // Asked to cool again (the next run): fresh nitrogen, the argon closed.
+  Show(screen, 1, 1, "-->> Wait for required temperature");
+  policy.Watch();
+  EXPECT_FALSE(line.device().Cryostat()->ArgonApplied());
+  EXPECT_TRUE(line.device().Cryostat()->NitrogenFilled());
+}
+
+TEST(TemperatureDemoPolicy, StandardForTheCalibrationThenTheRunsItem) {
+  TemperatureOnLine line(Attachment::Furnace);
+  platform::Screen screen;
+  TemperatureDemoPolicy policy(screen, line.device());
+  line.device().SetPolicy(&policy);
+
+  Show(screen, 7, 1, "Do you measure free furnace or specimen [F/S] ? S");
+  policy.Watch();
+  EXPECT_EQ(line.device().bench().load, CoilLoad::Specimen);
+
+  Show(screen, 4, 14, "C A L I B R A T I O N");
+  line.Exchange("B", 2.5, 30);  // the policy looks before the reading
+  EXPECT_EQ(line.device().bench().load, CoilLoad::Standard);
+  screen.Locate(23, 1);
+  screen.Print("--> Do not forget to remove calibration standard ! ");
+  policy.Watch();
+  EXPECT_EQ(line.device().bench().load, CoilLoad::Standard);
+
+  screen.ClearScreen();
+  policy.Watch();
+  EXPECT_EQ(line.device().bench().load, CoilLoad::Specimen);
+
+  // The question still unanswered, or answered with another key, changes nothing.
+  Show(screen, 7, 1, "Do you measure free furnace or specimen [F/S] ? ");
+  policy.Watch();
+  EXPECT_EQ(line.device().bench().load, CoilLoad::Specimen);
+  Show(screen, 4, 1, "C A L I B R A T I O N");  // not the calibration screen's place
+  policy.Watch();
+  EXPECT_EQ(line.device().bench().load, CoilLoad::Specimen);
+}
+
+}  // namespace
+}  // namespace sim
