@@ -114,7 +114,6 @@ void ReadTemperature(TemperatureProgram& program) {
 void ShowTemperature(TemperatureProgram& program) {
   auto& screen = program.screen;
   auto& link = program.link;
-  auto& events = program.rt.events();
   const std::string reply = link.last_reply;
   if (bridge_link::ReplyStartsWith(reply, "E")) link.ShowFatalError();
   float raw = platform::ToSingle(platform::ParseNumber(std::string_view(reply).substr(0, 5)));
@@ -138,6 +137,11 @@ void ShowTemperature(TemperatureProgram& program) {
     link.ShowFatalError();
   }
   screen.Color(7, 0);
+  RearmFunctionKeys(program);
+}
+
+void RearmFunctionKeys(TemperatureProgram& program) {
+  auto& events = program.rt.events();
   if (program.run_active == 1) {
     events.SetState(1, platform::KeyState::Enabled);
     events.SetState(5, platform::KeyState::Enabled);

@@ -134,6 +134,11 @@ void ShowBanner(TemperatureProgram& program) {
 
 }  // namespace
 
+void ReloadTemperatureSettings(TemperatureProgram& program) {
+  LoadSettingsOrEnd(program);
+  program.link.SetColourFlag(program.settings.colour_flag != 0);
+}
+
 bool ProbeSettingsFile(TemperatureProgram& program) {
   return lib::ReadSettingsItem(program.common, 1).has_value();
 }
