@@ -27,7 +27,8 @@ constexpr int MISSING_UNIT_BLANKS = 60;
 constexpr int UNOFFERED_KEYS[] = {2, 3, 4, 5, 6, 7, 8, 9};
 
 CurveGraph GraphOf(TemperatureProgram& program) {
-  return {program.rt, program.curve.fonts, RunScreensOf(program.variant).graph, program.curve.axes};
+  return {program.rt, program.curve.fonts, RunScreensOf(program.variant).graph,
+          program.curve.axes};
 }
 
 [[noreturn]] void ShowMissingUnit(TemperatureProgram& program) {
