@@ -87,6 +87,7 @@ class RunTest : public TemperatureTest {
     std::filesystem::copy_file(EXAMPLES / "tmsre.fon", "tmsre.fon",
                                std::filesystem::copy_options::overwrite_existing);
     s.keys().WatchScreen(s.screen());
+    s.runtime().SetRenderer(&eyes);
     return s.Run([this](platform::Runtime& rt) {
       temperature::TemperatureProgram program(
           rt, variant_,
@@ -126,9 +127,22 @@ class RunTest : public TemperatureTest {
     return std::count(c.begin(), c.end(), command);
   }
 
+  // The demo operator looks at every screen that changed before the program waits.
+  struct OperatorEyes : platform::Renderer {
+    explicit OperatorEyes(sim::TemperatureDemoPolicy& demo) : demo(demo) {}
+    void Render(const platform::Screen& screen) override {
+      if (screen.Version() == seen) return;
+      seen = screen.Version();
+      demo.Watch();
+    }
+    sim::TemperatureDemoPolicy& demo;
+    uint64_t seen = ~uint64_t{0};
+  };
+
   sim::TemperatureDevice device;
   sim::TemperatureDemoPolicy demo;
   RunPolicy policy;
+  OperatorEyes eyes{demo};
 };
 
 // The nine fields of a curve line.
