@@ -69,9 +69,10 @@ std::optional<DirectoryListing> ListDirectory(const std::string& path, std::stri
   return listing;
 }
 
-std::vector<std::string> DirectoryListingLines(const DirectoryListing& listing, int width) {
+std::vector<std::string> DirectoryListingLines(const std::string& path,
+                                               const DirectoryListing& listing, int width) {
   std::size_t column = static_cast<std::size_t>(std::max(width, 20) / 2 - 2);
-  std::vector<std::string> lines;
+  std::vector<std::string> lines{path.substr(0, static_cast<std::size_t>(std::max(width, 1)) - 1)};
   for (std::size_t i = 0; i < listing.entries.size(); i += 2) {
     std::string line = EntryText(listing.entries[i], column);
     if (i + 1 < listing.entries.size()) line += "    " + EntryText(listing.entries[i + 1], column);

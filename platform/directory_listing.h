@@ -25,9 +25,11 @@ struct DirectoryListing {
 std::optional<DirectoryListing> ListDirectory(const std::string& path,
                                               std::string* error = nullptr);
 
-// The listing as screen lines of at most `width` characters: two entries a line, each a name
-// and its size ("<DIR>" for directories), then a line with the free bytes.
-std::vector<std::string> DirectoryListingLines(const DirectoryListing& listing, int width = 80);
+// The listing as screen lines of at most `width` characters: the directory's path, then two
+// entries a line, each a name and its size ("<DIR>" for directories), then a line with the free
+// bytes.
+std::vector<std::string> DirectoryListingLines(const std::string& path,
+                                               const DirectoryListing& listing, int width = 80);
 
 // Creates a file of a name no other file has in `directory` (ending in "/"), exclusively, and
 // removes that file again; nothing that was there before is touched. False with the reason when

@@ -51,7 +51,7 @@ Next PathStep(TemperatureProgram& program) {
     screen.Color(7, 0);
     return Next::Path;
   }
-  for (const auto& line : platform::DirectoryListingLines(*listing)) screen.PrintLine(line);
+  for (const auto& line : platform::DirectoryListingLines(path, *listing)) screen.PrintLine(line);
   int row = screen.CursorRow();
   screen.Locate(2, 1);
   screen.PrintLine(path + std::string(30, ' '));

@@ -27,8 +27,7 @@ constexpr int MISSING_UNIT_BLANKS = 60;
 constexpr int UNOFFERED_KEYS[] = {2, 3, 4, 5, 6, 7, 8, 9};
 
 CurveGraph GraphOf(TemperatureProgram& program) {
-  return {program.rt, program.curve.fonts, RunScreensOf(program.variant).graph,
-          program.curve.axes};
+  return {program.rt, program.curve.fonts, RunScreensOf(program.variant).graph, program.curve.axes};
 }
 
 [[noreturn]] void ShowMissingUnit(TemperatureProgram& program) {
@@ -91,6 +90,8 @@ void BuildCurveScreen(TemperatureProgram& program) {
       continue;
     }
     ReadTemperature(program);
+    // After F1 the reading re-arms only the run's keys; F10 stays offered on this screen.
+    events.SetState(10, platform::KeyState::Enabled);
     program.link.WaitSeconds(IDLE_READING_PERIOD_S);
     events.FlushKeys();
   }

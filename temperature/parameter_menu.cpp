@@ -28,7 +28,13 @@ constexpr std::string_view INVALID_AXIS_TEXT = " #### Invalid y axis parameters"
 constexpr std::string_view CONTINUE_TEXT = " F5  CONTINUE ";
 constexpr std::string_view RATE_CHANGE_FORMAT = "/ ###";
 
-enum MenuCode : int { KEY_TMAX = 59, KEY_AXIS = 60, KEY_RATE = 61, KEY_LINGER = 62, KEY_LEAVE = 63 };
+enum MenuCode : int {
+  KEY_TMAX = 59,
+  KEY_AXIS = 60,
+  KEY_RATE = 61,
+  KEY_LINGER = 62,
+  KEY_LEAVE = 63
+};
 
 struct Menu {
   TemperatureProgram& program;
@@ -58,7 +64,7 @@ void FillSlots(Menu& menu) {
     if (i == 0 && menu.v.furnace_limits) {
       text += AxisNumberText(static_cast<float>(FurnaceCeiling(menu))) + " deg Celsius]       :";
     }
-    menu.slots[i] = text.empty() ? std::string() : FitSlot(text);
+    menu.slots[i] = FitSlot(text);
   }
 }
 
@@ -255,10 +261,12 @@ void DrawPage(Menu& menu) {
   screen.PrintLine();
   for (auto line : menu.v.purpose) screen.PrintLine(line);
   screen.PrintLine();
-  const std::array<float, 6> values = {
-      static_cast<float>(settings.tmax),       static_cast<float>(settings.tmin),
-      menu.program.y_axis_min,                 menu.program.y_axis_max,
-      static_cast<float>(settings.heat_rate),  static_cast<float>(settings.linger_minutes)};
+  const std::array<float, 6> values = {static_cast<float>(settings.tmax),
+                                       static_cast<float>(settings.tmin),
+                                       menu.program.y_axis_min,
+                                       menu.program.y_axis_max,
+                                       static_cast<float>(settings.heat_rate),
+                                       static_cast<float>(settings.linger_minutes)};
   for (int i = 0; i < menu.v.page_values; ++i) {
     screen.Print(menu.slots[i]);
     screen.PrintNumber(values[i]);
@@ -286,7 +294,9 @@ void DrawKeyBar(Menu& menu) {
 }
 
 // The code of a key's last character: a function key's scan code, a plain key's own code.
-int MenuCodeOf(const platform::Key& key) { return key.code; }
+int MenuCodeOf(const platform::Key& key) {
+  return key.code;
+}
 
 }  // namespace
 

@@ -27,13 +27,13 @@ struct MenuVariant {
   int page_values;  // values listed on the full page: 4 (cryostat) or 6 (furnace)
 
   // F1.
-  bool furnace_limits;   // Tmax 50 to the ceiling, then Tmin; both written
+  bool furnace_limits;         // Tmax 50 to the ceiling, then Tmin; both written
   bool ceiling_from_settings;  // the ceiling is item 15 x 100, else FIXED_FURNACE_CEILING
   EntryKind tmax_entry;
   std::string_view tmax_prompt;
   // F3.
-  int top_heat_rate;    // 3, or 4 where the extra rate exists
-  bool rate_change;     // rate 4 is not written and has its temperature editor
+  int top_heat_rate;  // 3, or 4 where the extra rate exists
+  bool rate_change;   // rate 4 is not written and has its temperature editor
 };
 
 struct CurveDialogVariant {

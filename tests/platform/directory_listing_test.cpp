@@ -25,8 +25,10 @@ TEST(DirectoryListing, NamesSizesAndFreeSpace) {
   EXPECT_EQ(listing->entries[1].size, 1234u);
   EXPECT_TRUE(listing->entries[2].directory);
   EXPECT_GT(listing->free_bytes, 0u);
-  auto lines = DirectoryListingLines(*listing);
-  ASSERT_EQ(lines.size(), 3u);
+  auto lines = DirectoryListingLines("/lab/", *listing);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "/lab/");
+  lines.erase(lines.begin());
   for (const auto& line : lines) EXPECT_LE(line.size(), 80u) << line;
   EXPECT_NE(lines[0].find("1234"), std::string::npos) << lines[0];
   EXPECT_NE(lines[1].find("sub/"), std::string::npos) << lines[1];
