@@ -134,8 +134,7 @@ void TemperatureLink::FailRs232(char port_digit) {
   screen.PrintLine();
   screen.Color(15, 0);
   screen.PrintLine("Check serial channel connection");
-  screen.PrintLine("Switch off and on the BXM-5 and run " + std::string(variant_.program_name) +
-                   " program again");
+  screen.PrintLine(variant_.rs232_advice);
   screen.Color(7, 0);
   AbortProgram();
 }
@@ -151,8 +150,7 @@ void TemperatureLink::FailUnexpectedGreeting(const std::string& text) {
   screen.PrintLine(shown);
   screen.Color(15, 0);
   screen.PrintLine();
-  screen.Print("Switch off and on BXM-5 and run " + std::string(variant_.program_name) +
-               " program again");
+  screen.Print(variant_.unexpected_advice);
   SoundAlarm(rt_);
   WaitSeconds(UNEXPECTED_PAUSE_S);
   screen.Color(7, 0);
@@ -285,12 +283,12 @@ void TemperatureLink::RetryCommand() {
 void TemperatureLink::ClassifyReply() {
   auto& screen = rt_.screen();
   const std::string r = TrimTrailingBlanks(last_reply);
-  switch (ClassifyTemperatureReply(r, variant_.status_list)) {
+  switch (ClassifyTemperatureReply(r, variant_.status_list, variant_.bad_cooling_reply)) {
     case TemperatureReplyKind::Acknowledgement:
       return;
     case TemperatureReplyKind::BadCooling:
-      hooks_.bad_cooling();
-      EndProgram();  // not reached: the hook abandons the interrupted work
+      if (hooks_.bad_cooling) hooks_.bad_cooling();
+      ShowFatalError();  // not reached when the hook abandons the interrupted work
     case TemperatureReplyKind::ZeroingError:
       HandleZeroingError(r);
       return;
@@ -357,8 +355,8 @@ void TemperatureLink::HandleZeroingError(const std::string& reply) {
     return;
   }
   if (hooks_.switch_heating_off) hooks_.switch_heating_off();
-  hooks_.exit_after_cool_down();
-  EndProgram();  // not reached
+  if (hooks_.exit_after_cool_down) hooks_.exit_after_cool_down();
+  AbortProgram();  // not reached when the hook ends the program
 }
 
 // --- failure screens --------------------------------------------------------------------------

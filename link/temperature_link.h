@@ -31,9 +31,11 @@ enum class FatalErrorForm {
 };
 
 struct TemperatureLinkVariant {
-  std::string_view program_name;        // "run <program> program again"
   std::string_view settings_file_name;  // "For change edit the file <name>"
+  std::string_view rs232_advice;        // last line of the RS-232 screen
+  std::string_view unexpected_advice;   // last line of the unexpected-message screen
   std::string_view status_list;         // acknowledgement texts, joined
+  std::string_view bad_cooling_reply;   // the temperature unit's bad-cooling reply
   std::span<const std::string_view> long_timeout_commands;
   float short_reply_timeout;  // every other command through SendCommand
   float long_reply_timeout;

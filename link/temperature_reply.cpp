@@ -10,13 +10,13 @@ std::string CutReplyLine(std::string_view line) {
   return std::string(line);
 }
 
-TemperatureReplyKind ClassifyTemperatureReply(std::string_view reply,
-                                              std::string_view status_list) {
+TemperatureReplyKind ClassifyTemperatureReply(std::string_view reply, std::string_view status_list,
+                                              std::string_view bad_cooling_reply) {
   if (status_list.find(reply) != std::string_view::npos) {
     return TemperatureReplyKind::Acknowledgement;
   }
   if (ReplyStartsWith(reply, "E")) {
-    if (reply == BAD_COOLING_REPLY) return TemperatureReplyKind::BadCooling;
+    if (reply == bad_cooling_reply) return TemperatureReplyKind::BadCooling;
     if (reply == ZEROING_ERROR_REPLY) return TemperatureReplyKind::ZeroingError;
     return TemperatureReplyKind::UnitError;
   }

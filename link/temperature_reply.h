@@ -23,7 +23,7 @@ std::string CutReplyLine(std::string_view line);
 
 enum class TemperatureReplyKind {
   Acknowledgement,  // found in the status list (the empty text and "E" alone are found)
-  BadCooling,       // "E8 BAD COOLING"
+  BadCooling,       // the unit's bad-cooling reply ("E8 BAD COOLING")
   ZeroingError,     // "E7 ZEROING ERROR"
   UnitError,        // any other text beginning "E"
   BulkBlock,        // "** BULK": a bulk block follows
@@ -31,7 +31,8 @@ enum class TemperatureReplyKind {
 };
 
 // Classifies a reply whose trailing blanks are already removed.
-TemperatureReplyKind ClassifyTemperatureReply(std::string_view reply, std::string_view status_list);
+TemperatureReplyKind ClassifyTemperatureReply(std::string_view reply, std::string_view status_list,
+                                              std::string_view bad_cooling_reply);
 
 // True when the reply text begins with `prefix` ("E5", "E").
 inline bool ReplyStartsWith(std::string_view reply, std::string_view prefix) {

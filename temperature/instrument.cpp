@@ -96,8 +96,7 @@ void CheckCryostatPresent(TemperatureProgram& program) {
     screen.PrintLine("--> Disconnect Cryostat");
     screen.Color(15, 0);
     screen.PrintLine();
-    screen.PrintLine("Switch off and on BXM-5 and run " +
-                     std::string(program.variant.program_name) + " program again");
+    screen.PrintLine(program.variant.link.unexpected_advice);
     bridge_link::SoundAlarm(program.rt);
     link.WaitSeconds(3);
     screen.Color(7, 0);

@@ -1,5 +1,7 @@
 #include "temperature/variant.h"
 
+#include "link/temperature_reply.h"
+
 namespace temperature {
 
 namespace {
@@ -26,9 +28,11 @@ const TemperatureVariant TEVIKL_VARIANT{
     .line = platform::LINE_4800_8N1,
     .link =
         {
-            .program_name = "TEVIKL",
             .settings_file_name = "TEVIKL.SAV",
+            .rs232_advice = "Switch off and on the BXM-5 and run TEVIKL program again",
+            .unexpected_advice = "Switch off and on BXM-5 and run TEVIKL program again",
             .status_list = STATUS_LIST_TEVIKL,
+            .bad_cooling_reply = bridge_link::BAD_COOLING_REPLY,
             .long_timeout_commands = LONG_TIMEOUT_COMMANDS,
             .short_reply_timeout = 5,
             .long_reply_timeout = 20,
@@ -80,9 +84,11 @@ const TemperatureVariant TEVIK_VARIANT{
     .line = platform::LINE_4800_8N1,
     .link =
         {
-            .program_name = "TEVIK",
             .settings_file_name = "TEVIK.SAV",
+            .rs232_advice = "Switch off and on the BXM-5 and run TEVIK program again",
+            .unexpected_advice = "Switch off and on BXM-5 and run TEVIK program again",
             .status_list = STATUS_LIST_TEVIK,
+            .bad_cooling_reply = bridge_link::BAD_COOLING_REPLY,
             .long_timeout_commands = LONG_TIMEOUT_COMMANDS,
             .short_reply_timeout = 15,
             .long_reply_timeout = 20,

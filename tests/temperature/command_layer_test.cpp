@@ -116,6 +116,7 @@ TEST_P(LayerTest, ClassificationOfReplies) {
       {Line("E"), true, ""},
       {Line("** LEVEL SET"), true, ""},
       {Line("RANGE ** BELT"), true, ""},
+      {"** STOP" + std::string(20, ' ') + "\r\n", true, ""},  // longer than 19: accepted
       {"** AUTO RANGE ** MANUAL RANGE AND MORE THAN NINETEEN\r\n", false,
        "Illegal message : ** AUTO RANGE ** MANUAL RANGE AND MO"},
       {Line("E5"), false, "E5"},
@@ -272,9 +273,8 @@ TEST_P(LayerTest, EndlessLineIsAnsweredAsTheTimeOut) {
   AnswerKeyLater();
   EXPECT_EQ(RunLayer([](TemperatureProgram& p) { p.link.SendCommand("u"); }), 1);
   EXPECT_SCREEN_ROW(s.screen(), 1, 1, "No message received");
-  const auto lines = LogLines(RunLog());
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_TRUE(IsLogLine(lines[0], " No message received for Cmd u"));
+  // Written byte for byte at 10:00:00: the bound is reached well within the first second.
+  EXPECT_EQ(RunLog(), "12-27-2026 10:00:00 No message received for Cmd u\r\n");
   // It ends when the bound is reached, long before the 5 or 15 s.
   EXPECT_LT(s.clock().Now(), 1001);
 }
@@ -305,10 +305,13 @@ TEST_P(LayerTest, ReZeroingPaths) {
     const std::size_t before = Commands().size();
     bool returned = false;
     s.keys().At(s.clock().Now() + 100, platform::Key::Char(13));
+    int range_after = 0;
     const int code = RunLayer([&](TemperatureProgram& p) {
       p.current_temperature = 20;
+      p.bulk.range = 3;
       p.link.SendCommand("Z");
       returned = true;
+      range_after = p.bulk.range;
     });
     EXPECT_EQ(returned, c.returns);
     const std::vector<std::string> sent(Commands().begin() + before, Commands().end());
@@ -316,6 +319,7 @@ TEST_P(LayerTest, ReZeroingPaths) {
     for (const auto& e : s.sound().events()) tones += e.hz == 1000;
     EXPECT_EQ(tones, 3 * c.warnings);
     if (c.returns) {
+      EXPECT_EQ(range_after, 3) << "no bulk reading is made";
       EXPECT_EQ(sent.size(), c.answers.size());
       EXPECT_SCREEN_ROW(s.screen(), 1, 1, std::string(70, ' '));
       continue;
@@ -325,6 +329,73 @@ TEST_P(LayerTest, ReZeroingPaths) {
     EXPECT_SCREEN_ROW(s.screen(), 1, 1, "E7 ZEROING ERROR");
     EXPECT_SCREEN_ROW(s.screen(), 1, 55, "< CR >  exit program");
   }
+}
+
+// A receive error while the re-zeroing's reply is awaited re-sends the command last stored,
+// "B" here, with its stop and pause.
+TEST_P(LayerTest, ReceiveErrorDuringReZeroingReSendsTheStoredCommand) {
+  bridge.AnswerEach("B", {{{Line("E7 ZEROING ERROR"), 0.5}}, {{Line("** END OF ZEROING"), 0.5}}});
+  bridge.AnswerEach("Z", {{{Line("** END OF ZEROING"), 0.5, true}}});
+  bool returned = false;
+  AnswerKeyLater();
+  RunLayer([&](TemperatureProgram& p) {
+    p.link.current_command = "B";
+    p.link.SendCommand();
+    returned = true;
+  });
+  EXPECT_TRUE(returned) << s.Dump();
+  const std::vector<std::string> expected = {"B", "Z", "S", "B"};
+  EXPECT_EQ(Commands(), expected);
+  const auto lines = LogLines(RunLog());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(IsLogLine(lines[0], " -> New Cmd B"));
+}
+
+// After a failed re-zeroing the program waits while the unit is at 100 degrees or hotter.
+TEST_P(LayerTest, CoolDownExitWaitsBelowOneHundredDegrees) {
+  if (Tevikl()) GTEST_SKIP() << "a cryostat above 50 degrees ends the program at once";
+  bridge.Answer("Z", {{Line("E7 ZEROING ERROR"), 0.5}});
+  bridge.Answer("0000", {{Line("** TQ-5 READY"), 0.2}});
+  bridge.AnswerEach("T", {{{TemperatureReply(130), 0.2}},
+                          {{TemperatureReply(100.5), 0.2}},
+                          {{TemperatureReply(99), 0.2}}});
+  s.keys().When(1, 55, "< CR >  exit program", platform::Key::Char(13));
+  const int code = RunLayer([&](TemperatureProgram& p) {
+    p.current_temperature = 150;
+    p.screen.SetViewport(1, 24);
+    p.link.SendCommand("Z");
+  });
+  EXPECT_EQ(code, 1);
+  const auto& sent = Commands();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), "T"), 3) << "until a reading below 100";
+  EXPECT_SCREEN_ROW(s.screen(), 1, 55, "< CR >  exit program");
+  EXPECT_SCREEN_ROW(s.screen(), 2, 1, std::string(79, ' '));
+}
+
+class MidnightLayerTest : public TemperatureTest {
+ protected:
+  MidnightLayerTest() : TemperatureTest(TEVIKL_VARIANT, 86399.0) {}
+
+  // Sent at 23:59:59; true when the reply after `delay` was taken.
+  bool ReplyTaken(double delay) {
+    bridge.Answer("u", {{Line("** STOP"), delay}});
+    bool returned = false;
+    s.keys().At(1000, platform::Key::Char(13));
+    RunLayer([&](TemperatureProgram& p) {
+      p.link.SendCommand("u");
+      returned = true;
+    });
+    return returned;
+  }
+};
+
+// Answered after midnight: the time-out is still 5 s, not a day.
+TEST_F(MidnightLayerTest, ReplyAfterMidnightWithinTheTimeOutIsTaken) {
+  EXPECT_TRUE(ReplyTaken(4.7));
+}
+TEST_F(MidnightLayerTest, ReplyAfterMidnightBeyondTheTimeOutIsMissing) {
+  EXPECT_FALSE(ReplyTaken(5.2));
+  EXPECT_SCREEN_ROW(s.screen(), 1, 1, "No message received");
 }
 
 }  // namespace

@@ -197,3 +197,65 @@ TEST_P(SimulatedStartUp, WrongAnswerToXp1IsFatal) {
 
 }  // namespace
 }  // namespace temperature_test
+
+namespace temperature_test {
+namespace {
+
+// "E8 BAD COOLING" after the start-up: before the first point of a run it leads back into the
+// cooling test and on to the parameter menu; once a point is counted it is fatal.
+class LaterBadCooling : public SimulatedStartUp {
+ protected:
+  // Runs the program with later stages that send "B" from the curve-file stage, with
+  // `points` counted first.
+  int RunWithLaterStages(float points) {
+    s.keys().WatchScreen(s.screen());
+    return s.Run([&](platform::Runtime& rt) {
+      temperature::TemperatureProgram program(
+          rt, variant_,
+          [this](const std::string& com_name,
+                 const platform::LineSettings& line) -> platform::SerialPort& {
+            port = &s.AttachDevice(Device(), line, com_name + " (simulated)");
+            return *port;
+          });
+      program.stages.parameter_menu = [&] {
+        if (++menus == 2) temperature::ExitProgram(program);
+      };
+      program.stages.load_curve_fonts = [] {};
+      program.stages.set_up_curve_file = [&] {
+        program.point_count = points;
+        device.faults().Add(sim::MakeFault(sim::FaultKind::BadCooling, "B"));
+        program.link.SendCommand("B");
+        ADD_FAILURE() << "the exchange returned";
+      };
+      temperature::RunTemperatureProgram(program);
+    });
+  }
+  int menus = 0;
+};
+
+INSTANTIATE_TEST_SUITE_P(Programs, LaterBadCooling, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Tevikl" : "Tevik"; });
+
+TEST_P(LaterBadCooling, BeforeTheFirstPointLeadsBackToTheCoolingTestAndTheMenu) {
+  EXPECT_EQ(RunWithLaterStages(0), 0);
+  EXPECT_EQ(menus, 2);
+  EXPECT_EQ(Count("C"), 4) << "two OK replies in a row again";
+  EXPECT_EQ(Count("Z"), 1) << "the initialisation is not passed again";
+}
+
+TEST_P(LaterBadCooling, DuringARunIsFatal) {
+  KeyLater();
+  EXPECT_EQ(RunWithLaterStages(1), 1);
+  EXPECT_EQ(menus, 1);
+  EXPECT_EQ(Count("C"), 2);
+  EXPECT_SCREEN_ROW(s.screen(), 1, 1, "E8 BAD COOLING");
+  if (Tevikl()) {
+    EXPECT_SCREEN_ROW(s.screen(), 2, 1, "F A T A L  E R R O R ");
+  } else {
+    EXPECT_SCREEN_ROW(s.screen(), 2, 1, "Execution Error");
+    EXPECT_NE(RunLog().find("E8 BAD COOLING   \r\n"), std::string::npos) << RunLog();
+  }
+}
+
+}  // namespace
+}  // namespace temperature_test
