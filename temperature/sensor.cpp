@@ -142,13 +142,11 @@ void ShowTemperature(TemperatureProgram& program) {
 
 void RearmFunctionKeys(TemperatureProgram& program) {
   auto& events = program.rt.events();
-  if (program.run_active == 1) {
+  // The menu sets the run flag before the first point too: until a point is measured the idle
+  // screen keeps all its keys, F10 " EXIT " among them.
+  if (program.run_active == 1 && program.point_count > 0) {
     events.SetState(1, platform::KeyState::Enabled);
     events.SetState(5, platform::KeyState::Enabled);
-    if (program.point_count == 0) {
-      events.SetState(2, platform::KeyState::Enabled);
-      events.SetState(3, platform::KeyState::Enabled);
-    }
   } else {
     for (int k = 1; k <= platform::KEY_COUNT; ++k) {
       events.SetState(k, platform::KeyState::Enabled);

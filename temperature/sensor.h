@@ -41,8 +41,8 @@ SensorCoefficients CoefficientsOf(const TemperatureProgram& program);
 void ReadTemperature(TemperatureProgram& program);
 // The second half of ReadTemperature, on link.last_reply.
 void ShowTemperature(TemperatureProgram& program);
-// Re-arms the function keys after an exchange: during a run F1 and F5 (F2 and F3 too while no
-// point is measured), outside a run all ten.
+// Re-arms the function keys after an exchange: during a run (points measured) F1 and F5, else
+// all ten.
 void RearmFunctionKeys(TemperatureProgram& program);
 // Reduces `raw` by the sensor offset and sets current_temperature; ends the program when no
 // sensor is seen.

@@ -29,6 +29,7 @@ session=run
 # shellcheck source=tests/e2e/tmux_helpers.sh
 source "$(dirname "$0")/tmux_helpers.sh"
 
+keys() { tmux -L "$socket" send-keys -t "$session" "$@"; }
 # wait_any REGEX SECONDS: until some row of the pane matches REGEX.
 wait_any() {
   local deadline=$((SECONDS + $2))
