@@ -93,7 +93,7 @@ class RunTest : public TemperatureTest {
           rt, variant_,
           [this](const std::string& com_name,
                  const platform::LineSettings& line) -> platform::SerialPort& {
-            port = &s.AttachDevice(device, line, com_name + " (simulated)");
+            port = &s.AttachDevice(*line_device, line, com_name + " (simulated)");
             return *port;
           });
       temperature::InstallRunStages(program);
@@ -143,6 +143,7 @@ class RunTest : public TemperatureTest {
   sim::TemperatureDemoPolicy demo;
   RunPolicy policy;
   OperatorEyes eyes{demo};
+  sim::TemperatureDevice* line_device = &device;  // the instruments on the line
 };
 
 // The nine fields of a curve line.
