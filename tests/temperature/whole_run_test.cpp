@@ -45,7 +45,9 @@ std::vector<ParsedLine> CheckDataLines(const std::vector<std::string>& lines) {
     } else {
       EXPECT_NE(line.find('%'), std::string::npos) << "a longer line only for overflow: " << line;
     }
-    if (i == 1) EXPECT_EQ(p.time, 0);
+    if (i == 1) {
+      EXPECT_EQ(p.time, 0);
+    }
     EXPECT_GT(p.time, last_time) << "line " << i;
     last_time = p.time;
     parsed.push_back(p);
