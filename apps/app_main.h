@@ -78,7 +78,8 @@ inline int RunApp(const AppSpec& app, bool simulate, double speed = 1.0) {
 
 inline constexpr double MAX_SPEED = 1000;
 
-// The whole of main(): [--simulate [--speed N]] or --help / -h; 2 for a wrong option or a failure at start.
+// The whole of main(): [--simulate [--speed N]] or --help / -h; 2 for a wrong option or a failure
+// at start.
 inline int AppMain(int argc, char** argv, const AppSpec& app) {
   bool simulate = false;
   double speed = 1.0;

@@ -33,7 +33,7 @@ class FurnaceEnds : public RunTest {
   // Adds a fault before the n-th "B" of the run.
   void FaultAtBulk(int n, sim::Fault fault) {
     policy.hook = [this, n, fault, count = 0](sim::TemperatureDevice& d,
-                                             const std::string& command) mutable {
+                                              const std::string& command) mutable {
       if (command == "B" && ++count == n) d.faults().Add(fault);
     };
   }

@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/keys.h"
+#include "platform/png_snapshot.h"
 #include "sim/temperature_device.h"
 #include "sim/temperature_policy.h"
 #include "temperature/run_stages.h"
@@ -121,6 +123,14 @@ class RunTest : public TemperatureTest {
       at = end + 2;
     }
     return lines;
+  }
+  // The graphics screen as PNG in the lab, and in $TEMPERATURE_SNAPSHOTS when that is set.
+  bool SaveGraph(const std::string& name) {
+    const auto& graphics = s.runtime().graphics();
+    bool ok = platform::WritePng(graphics, name + ".png", nullptr);
+    if (const char* dir = std::getenv("TEMPERATURE_SNAPSHOTS"))
+      platform::WritePng(graphics, std::string(dir) + "/" + name + ".png", nullptr);
+    return ok && std::filesystem::file_size(name + ".png") > 0;
   }
   long Count(const std::string& command) const {
     const auto& c = device.Commands();
