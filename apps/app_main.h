@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/hidden_screen_keys.h"
 #include "platform/outcomes.h"
 #include "platform/runtime.h"
 #include "platform/serial_port.h"
@@ -42,14 +43,16 @@ struct AppSpec {
   std::function<void(platform::Runtime& rt, PortOpener open_port)> run;
 };
 
-// Runs the program once on the real clock and the terminal; returns its exit code.
-// With --simulate the clock may run `speed` times faster: the program's waits and the
-// simulated instruments' physics together.
-inline int RunApp(const AppSpec& app, bool simulate, double speed = 1.0) {
+// Runs the program once on the real clock and the terminal; returns its exit code and leaves
+// in `note` what it has to say on standard error once the terminal is restored. With
+// --simulate the clock may run `speed` times faster: the program's waits and the simulated
+// instruments' physics together.
+inline int RunApp(const AppSpec& app, bool simulate, std::string& note, double speed = 1.0) {
   std::unique_ptr<platform::Clock> clock = platform::MakeRealClock(simulate ? speed : 1.0);
   platform::Terminal terminal;
   platform::TerminalSound sound(terminal);
-  platform::Runtime rt(*clock, terminal, sound);
+  platform::HiddenScreenKeys keys(terminal, [&terminal] { return terminal.TooSmall(); });
+  platform::Runtime rt(*clock, keys, sound);
 
   Simulation simulation;
   if (simulate) simulation = app.simulate(rt, terminal);
@@ -71,6 +74,7 @@ inline int RunApp(const AppSpec& app, bool simulate, double speed = 1.0) {
   try {
     app.run(rt, open_port);
   } catch (const platform::ProgramEnd& end) {
+    note = end.note;
     return end.exit_code;
   }
   return 0;  // not reached: the programs end by ProgramEnd
@@ -109,7 +113,10 @@ inline int AppMain(int argc, char** argv, const AppSpec& app) {
     return 2;
   }
   try {
-    return RunApp(app, simulate, speed);
+    std::string note;
+    const int code = RunApp(app, simulate, note, speed);
+    if (!note.empty()) std::fprintf(stderr, "%s: %s\n", app.name, note.c_str());
+    return code;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", app.name, e.what());
     return 2;

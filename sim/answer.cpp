@@ -20,7 +20,8 @@ double SendAnswer(platform::SimulatedLine* line, FaultPlan& faults, const std::s
     first_byte += fault->delay_s;
     for (AnswerChunk& chunk : rest) chunk.earliest += fault->delay_s;
   }
-  const std::string text = reply.substr(0, REPLY_TEXT_LENGTH);
+  // The reply's text without its line end (a short line would otherwise keep its CR LF).
+  const std::string text = reply.substr(0, std::min(reply.find('\r'), REPLY_TEXT_LENGTH));
   if (auto fault = faults.Take(FaultKind::UnknownReply, command)) {
     reply = ReplyLine(fault->text.empty() ? "?? BAD REPLY" : fault->text);
     rest.clear();

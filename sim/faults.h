@@ -23,6 +23,9 @@ enum class FaultKind {
   EndlessLine,   // the reply line never ends: characters keep coming with no LF
   BadCooling,    // the reply is "E8 BAD COOLING" (the device asks only for classified replies)
   SensorOpen,    // the sensor reads below its minimum resistance (waits for "T")
+  // Faults of the older bridge's readings (they wait for the measure command named):
+  MalformedReading,  // a digit of the reading is damaged
+  RangeIndex,        // the reading carries range index `code`
 };
 
 struct Fault {

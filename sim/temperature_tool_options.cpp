@@ -23,6 +23,8 @@ enum Option {
   SENSOR_OFFSET,
   ROOM,
   SEED,
+  MODEL,
+  RANGE,
 };
 
 const option OPTIONS[] = {{"unit", required_argument, nullptr, UNIT},
@@ -36,6 +38,8 @@ const option OPTIONS[] = {{"unit", required_argument, nullptr, UNIT},
                           {"sensor-offset", required_argument, nullptr, SENSOR_OFFSET},
                           {"room", required_argument, nullptr, ROOM},
                           {"seed", required_argument, nullptr, SEED},
+                          {"model", required_argument, nullptr, MODEL},
+                          {"range", required_argument, nullptr, RANGE},
                           {"help", no_argument, nullptr, HELP},
                           {nullptr, 0, nullptr, 0}};
 
@@ -117,6 +121,16 @@ std::optional<TemperatureToolOptions> ParseTemperatureToolOptions(int argc, char
         if (value.empty() || *end != '\0') return bad("a whole number");
         break;
       }
+      case MODEL:
+        options.interface_model = FindInterfaceVariant(value);
+        if (!options.interface_model && value != "bxm5")
+          return bad(
+              "bxm5, bxm4-tq5-cryostat, bxm4-tq4-cryostat, bxm4-tq4-furnace or "
+              "bxm4-tq5-furnace");
+        break;
+      case RANGE:
+        if (!ParseInt(value, 1, RANGE_POSITIONS, options.range_position)) return bad("1 to 11");
+        break;
       case ':':
         error = std::string(argv[optind - 1]) + " needs a value";
         return std::nullopt;
@@ -133,6 +147,9 @@ std::optional<TemperatureToolOptions> ParseTemperatureToolOptions(int argc, char
     error = "--link PATH is needed";
     return std::nullopt;
   }
+  if (const InterfaceVariant* v = options.interface_model)
+    config.bench.attached =
+        v->vessel == HeatedVessel::Cryostat ? Attachment::Cryostat : Attachment::Furnace;
   if (!specimen_given && config.bench.attached == Attachment::Cryostat)
     config.bench.specimen = LowTemperatureSpecimen();
   return options;
@@ -140,9 +157,18 @@ std::optional<TemperatureToolOptions> ParseTemperatureToolOptions(int argc, char
 
 const char* TemperatureToolUsage() {
   return "Usage: temperature-sim --link PATH [options]\n"
-         "Serves the BXM-5 bridge with the TQ-5 temperature unit on a new pseudo-terminal and\n"
-         "links PATH to it, so that a temperature program started with COM1=PATH talks to it.\n"
+         "Serves the BXM-5 bridge with the TQ-5 temperature unit (or, with --model, the BXM-4\n"
+         "with its interface unit) on a new pseudo-terminal and links PATH to it, so that a\n"
+         "temperature program started with COM1=PATH talks to it.\n"
          "\n"
+         "  --model M                 bxm5 (the default), or the older bridge BXM-4 behind its\n"
+         "                            interface unit at 300 baud 7E1:\n"
+         "                              bxm4-tq5-cryostat  with the TQ-5 and the cryostat\n"
+         "                              bxm4-tq4-cryostat  with the TQ-4 and the cryostat\n"
+         "                              bxm4-tq4-furnace   with the TQ-4 and the furnace\n"
+         "                              bxm4-tq5-furnace   with the TQ-5 and the furnace\n"
+         "                            (the model decides furnace or cryostat)\n"
+         "  --range N                 the older bridge's range selector, 1-11 (7)\n"
          "  -u, --unit furnace|cryostat|none   what hangs on the unit at the start (furnace)\n"
          "  -l, --link PATH           the symlink to create (an existing symlink is replaced)\n"
          "  --load nothing|empty|standard|specimen   what is in the coil (specimen)\n"
