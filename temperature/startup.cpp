@@ -136,7 +136,6 @@ void ShowBanner(TemperatureProgram& program) {
 
 void ReloadTemperatureSettings(TemperatureProgram& program) {
   LoadSettingsOrEnd(program);
-  program.link.SetColourFlag(program.settings.colour_flag != 0);
 }
 
 bool ProbeSettingsFile(TemperatureProgram& program) {

@@ -88,25 +88,14 @@ class RunTest : public TemperatureTest {
   int RunProgram() {
     std::filesystem::copy_file(EXAMPLES / "tmsre.fon", "tmsre.fon",
                                std::filesystem::copy_options::overwrite_existing);
-    s.keys().WatchScreen(s.screen());
     s.runtime().SetRenderer(&eyes);
-    return s.Run([this](platform::Runtime& rt) {
-      temperature::TemperatureProgram program(
-          rt, variant_,
-          [this](const std::string& com_name,
-                 const platform::LineSettings& line) -> platform::SerialPort& {
-            port = &s.AttachDevice(*line_device, line, com_name + " (simulated)");
-            return *port;
-          });
+    device_on_line = line_device;
+    const int code = Run([this](temperature::TemperatureProgram& program) {
       temperature::InstallRunStages(program);
       program_ = &program;
-      try {
-        temperature::RunTemperatureProgram(program);
-      } catch (...) {
-        program_ = nullptr;
-        throw;
-      }
     });
+    program_ = nullptr;
+    return code;
   }
 
   std::vector<std::string> CurveLines(const std::string& name) const {
@@ -154,6 +143,7 @@ class RunTest : public TemperatureTest {
   RunPolicy policy;
   OperatorEyes eyes{demo};
   sim::TemperatureDevice* line_device = &device;  // the instruments on the line
+  temperature::TemperatureProgram* program_ = nullptr;  // while the program runs
 };
 
 // The nine fields of a curve line.
