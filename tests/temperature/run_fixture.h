@@ -22,14 +22,8 @@
 namespace temperature_test {
 
 inline sim::TemperatureDeviceConfig RunConfig(temperature::UnitKind unit) {
-  sim::TemperatureDeviceConfig config;
-  if (unit == temperature::UnitKind::Cryostat) {
-    config.bench.attached = sim::Attachment::Cryostat;
-    config.bench.specimen = sim::LowTemperatureSpecimen();
-  } else {
-    config.bench.attached = sim::Attachment::Furnace;
-  }
-  return config;
+  return sim::RunBenchConfig(unit == temperature::UnitKind::Cryostat ? sim::Attachment::Cryostat
+                                                                     : sim::Attachment::Furnace);
 }
 
 // Column of a key's label on row 25.
