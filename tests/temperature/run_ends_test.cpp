@@ -243,3 +243,42 @@ TEST_F(MidnightRun, RunSecondsKeepRisingPastMidnight) {
 
 }  // namespace
 }  // namespace temperature_test
+
+namespace temperature_test {
+namespace {
+
+// During a run only F1 and F5 act: F3 (CALIB before the run) and F10 (EXIT) do nothing.
+TEST_F(FurnaceEnds, KeysTheRunDoesNotOfferDoNothing) {
+  AnswerDialog("keys");
+  Start();
+  s.keys().When(2, 1, "005: susc", Key::Function(3));
+  s.keys().When(2, 1, "006: susc", Key::Function(10));
+  s.keys().When(2, 1, "008: susc", Key::Function(5));
+  s.keys().When(0, 1, "Enter file name", CTRL_Q);
+  EXPECT_EQ(RunProgram(), 0) << s.Dump();
+  EXPECT_EQ(Count("4"), 0) << "no calibration";
+  EXPECT_EQ(DataLines("keys"), 8);
+  EXPECT_EQ(Count("S"), 1);
+}
+
+}  // namespace
+}  // namespace temperature_test
+
+namespace temperature_test {
+namespace {
+
+// The cryostat's heater step re-arms keys on every pass: during a run only F1 and F5.
+TEST_F(LongRun, AnUnlabelledExitKeyDoesNothingDuringARun) {
+  AnswerDialog("keys", 'F');
+  Start();
+  s.keys().When(2, 1, "005: susc", Key::Function(10));
+  s.keys().When(2, 1, "008: susc", Key::Function(5));
+  s.keys().When(0, 1, "Enter file name", CTRL_Q);
+  EXPECT_EQ(RunProgram(), 0) << s.Dump();
+  const auto lines = CurveLines("keys");
+  EXPECT_EQ(lines.size(), 9u) << "the run went on to STOP at point 9";
+  EXPECT_EQ(Count("S"), 1);
+}
+
+}  // namespace
+}  // namespace temperature_test

@@ -133,11 +133,16 @@ class RunTest : public TemperatureTest {
     static constexpr double LOOK_PERIOD_S = 0.2;
     OperatorEyes(sim::TemperatureDemoPolicy& demo, const platform::Clock& clock)
         : demo(demo), clock(clock) {}
-    void Render(const platform::Screen& screen) override {
+    void Render(const platform::Screen& screen) override { Look(screen, false); }
+    void RenderGraphics(const platform::Screen& screen, const platform::GraphicsScreen&) override {
+      Look(screen, true);
+    }
+    void Look(const platform::Screen& screen, bool graph) {
       if (screen.Version() == seen || clock.Now() < next_look) return;
       seen = screen.Version();
       next_look = clock.Now() + LOOK_PERIOD_S;
-      demo.Watch();
+      // A run in progress asks nothing of the operator.
+      if (!(graph && screen.KeyLabel(5) == " STOP ")) demo.Watch();
       if (on_screen) on_screen();
     }
     sim::TemperatureDemoPolicy& demo;
