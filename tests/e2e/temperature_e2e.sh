@@ -21,27 +21,26 @@ cpu_seconds() {
   awk -v hz="$(getconf CLK_TCK)" '{ print ($14 + $15) / hz }' "/proc/$1/stat"
 }
 
-# run_case NAME COMMAND BANNER LOG MENU_PROMPT CURVE_FILE MEASURE_CPU
+# run_case NAME COMMAND BANNER LOG MENU_ROW MENU_PROMPT CURVE_FILE MEASURE_CPU
 run_case() {
-  local lab="$work/$1"
   start_program "$1" "$2" PROGRAM-EXIT
   wait_for 10 "$3" 10
   wait_for 2 '^Temperature sensor test +Temp: +-?[0-9]+\.[0-9]' 60
   wait_for 2 '^.{49}\*\* COOLING IS OK' 30
-  wait_any "$5" 30
+  wait_for "$5" "$6" 30
   keys F5
-  wait_any '^Output path .*\?' 10
+  wait_for 1 '^Output path .*\?' 10
   keys Enter
-  wait_any '^Enter file name .*\?' 10
+  wait_text '^Enter file name .*\?' 10
   keys run1 Enter
-  wait_any '^Do you measure free' 10
+  wait_text '^Do you measure free' 10
   keys f
-  wait_any '^ {34}Temp: +-?[0-9]+\.[0-9]' 10
-  pane | tail -1 | grep -q '1Menu .*0 EXIT' || { echo "$1: no curve screen keys"; pane; return 1; }
-  head -c 68 "$lab/$6" | grep -q '^  TEMP    TSUSC' || { echo "$1: no curve header"; return 1; }
-  if [ "$7" = yes ]; then
+  wait_for 2 '^ {34}Temp: +-?[0-9]+\.[0-9]' 10
+  wait_for 25 '1Menu .*0 EXIT' 5
+  head -c 68 "$work/$1/$7" | grep -q '^  TEMP    TSUSC' || { echo "$1: no curve header"; return 1; }
+  if [ "$8" = yes ]; then
     local pid before after
-    pid=$(pgrep -P "$(tmux -L "$socket" display -p -t "$session" '#{pane_pid}')" -f -- --simulate)
+    pid=$(pgrep -P "$(tmux -L "$socket" display -p -t "$session" '#{pane_pid}')" | head -1)
     before=$(cpu_seconds "$pid")
     sleep 10
     after=$(cpu_seconds "$pid")
@@ -50,22 +49,22 @@ run_case() {
       { echo "$1: idle CPU too high"; return 1; }
   fi
   keys F1
-  wait_any '^F1:temp  F2:susc' 10
+  wait_for 25 '^F1:temp  F2:susc' 10
   keys Escape
   sleep 0.5
   keys F5
-  wait_any '1Menu .*0 EXIT' 10
+  wait_for 25 '1Menu .*0 EXIT' 10
   keys F10
   wait_exit "$1" PROGRAM-EXIT 30
-  [ -f "$lab/$4" ] || { echo "$1: no run log $4"; return 1; }
+  [ -f "$work/$1/$4" ] || { echo "$1: no run log $4"; return 1; }
   tmux -L "$socket" kill-server
   echo "$1: passed"
 }
 
 start_simulator "$work/com1" "$temperature_sim" --unit furnace
 run_case pty "COM1='$work/com1' '$tevik'" '^ {26}P R O G R A M     T E V I K' TEVIK.LOG \
-  '^ Select Key F1\.\.\.F5' run1.cur no
+  15 '^ Select Key F1\.\.\.F5' run1.cur no
 run_case tevik "'$tevik' --simulate" '^ {26}P R O G R A M     T E V I K' TEVIK.LOG \
-  '^ Select Key F1\.\.\.F5' run1.cur yes
+  15 '^ Select Key F1\.\.\.F5' run1.cur yes
 run_case tevikl "'$tevikl' --simulate" '^ {24}P R O G R A M    T E V I K L' TEVIKL.LOG \
-  '^ Select Key  F1 , F2  or  F5' run1.clw no
+  13 '^ Select Key  F1 , F2  or  F5' run1.clw no

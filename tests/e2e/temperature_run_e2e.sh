@@ -40,25 +40,25 @@ check_curve_file() {
 run_case() {
   local lab="$work/$1"
   start_program "$1" "$2 --simulate --speed $speed" RUN-EXIT
-  wait_any "$3" 60
+  wait_text "$3" 60
   keys F5
-  wait_any '^Output path .*\?' 10
+  wait_text '^Output path .*\?' 10
   keys Enter
-  wait_any '^Enter file name .*\?' 10
+  wait_text '^Enter file name .*\?' 10
   keys run1 Enter
-  wait_any '^Do you measure free' 10
+  wait_text '^Do you measure free' 10
   keys s
-  wait_any '^Enter name of free .*\?' 10
+  wait_text '^Enter name of free .*\?' 10
   keys Enter
   # The furnace offers START at once, the cryostat once it is cold enough.
-  wait_any '5START ' 120
+  wait_text '5START ' 120
   keys F5
-  wait_any '5 STOP ' 10
+  wait_text '5 STOP ' 10
   # (tmux drops the prompt's trailing blank)
-  wait_any '^ Press any key to continue' 240
+  wait_text '^ Press any key to continue' 240
   check_curve_file "$1" "$lab/$4"
   keys Enter
-  wait_any '^Enter file name .*\?' 10
+  wait_text '^Enter file name .*\?' 10
   keys C-q
   wait_exit "$1" RUN-EXIT 30
   tmux -L "$socket" kill-server

@@ -64,12 +64,12 @@ wait_exit() {
 }
 # keys KEY...: keys sent to the program's window as tmux names them.
 keys() { tmux -L "$socket" send-keys -t "$session" "$@"; }
-# wait_any REGEX SECONDS: until some row of the pane matches REGEX.
-wait_any() {
+# wait_text REGEX SECONDS: until some row matches REGEX.
+wait_text() {
   local deadline=$((SECONDS + $2))
   while [ "$SECONDS" -lt "$deadline" ]; do
     if pane | grep -Eq -- "$1"; then return 0; fi
-    sleep 0.2
+    sleep 0.3
   done
   echo "timed out waiting for: $1"
   pane
