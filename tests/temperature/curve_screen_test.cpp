@@ -45,10 +45,12 @@ TEST_F(TeviklCurveScreen, HeaderKeysAndTheTemperatureEverySecond) {
   EXPECT_SCREEN_ROW(screen(), 2, 72, "Tmin:-190");
   auto times = TemperatureTimes(bridge);
   ASSERT_GE(times.size(), 8u);  // 20 s of passes
-  for (std::size_t i = 1; i < times.size(); ++i) {
+  // The stage starts without the dialog's creation step, so in the wait state 0 of program
+  // start: its first pass calls "-->> Start Measurement" once and goes back to cooling.
+  for (std::size_t i = 2; i < times.size(); ++i) {
     // One reading and the heater, then the second of "-->> Wait for required temperature".
     EXPECT_GT(times[i] - times[i - 1], 1.5);
-    EXPECT_LT(times[i] - times[i - 1], 2.5);
+    EXPECT_LT(times[i] - times[i - 1], 2.5) << i;
   }
   // Nothing else is sent: "T", then "H" and its four digits.
   EXPECT_EQ(bridge.received().size(), 3 * times.size());
