@@ -83,13 +83,11 @@ struct Reading {
   float drift;
 };
 
-// "B" until a reading with a range arrives; the range is cleared before every exchange.
+// "B" until a reading with a range arrives.
 Reading MeasureStandard(TemperatureProgram& program) {
-  for (;;) {
-    program.bulk = BulkResult{};
-    program.link.SendCommand("B");
-    if (program.bulk.range != 0) return {program.bulk.value, program.bulk.drift};
+  while (!TakeBulkReading(program)) {
   }
+  return {program.bulk.value, program.bulk.drift};
 }
 
 CalibrationResult MeasureBulkTriple(TemperatureProgram& program, float nominal) {

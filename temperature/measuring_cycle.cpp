@@ -69,19 +69,14 @@ void SuspendRunKeys(TemperatureProgram& program) {
   for (int k : RUN_KEYS) program.rt.events().SetState(k, platform::KeyState::Suspended);
 }
 
-// "B" until a reading with a range arrives. The range is cleared before every exchange, so a
-// status reply or a re-zeroing never passes the previous reading off as a new one; between two
-// exchanges STOP is served.
+// "B" until a reading with a range arrives; between two exchanges STOP is served.
 float ReadRunBulk(TemperatureProgram& program) {
   auto& events = program.rt.events();
   for (;;) {
     program.screen.Locate(1, 1);
     program.screen.Print("Zeroing in progress ...");
-    program.link.current_command = "B";
     SuspendRunKeys(program);
-    program.bulk = BulkResult{};
-    program.link.SendCommand();
-    if (program.bulk.range != 0) return program.bulk.value;
+    if (TakeBulkReading(program)) return program.bulk.value;
     events.SetState(5, platform::KeyState::Enabled);
     while (events.PollEvents()) {
     }
@@ -197,6 +192,12 @@ void RedrawPass(TemperatureProgram& program, float& susceptibility) {
 }
 
 }  // namespace
+
+bool TakeBulkReading(TemperatureProgram& program) {
+  program.bulk = BulkResult{};
+  program.link.SendCommand("B");
+  return program.bulk.range != 0;
+}
 
 bool HeatingCheckPasses(float t, float watchdog_temperature) {
   return t - WATCHDOG_MIN_RISE > watchdog_temperature;

@@ -15,6 +15,10 @@ void RunMeasuringCycle(TemperatureProgram& program);
 // then the curve screen (no point yet) or the file-name step. Never returns.
 [[noreturn]] void StopRun(TemperatureProgram& program);
 
+// One "B" exchange with the range cleared first, so that a status reply or a re-zeroing never
+// passes the previous reading off as a new one; true when it brought a reading with a range.
+bool TakeBulkReading(TemperatureProgram& program);
+
 // The furnace's heating check: more than WATCHDOG_MIN_RISE above the last passed check.
 bool HeatingCheckPasses(float t, float watchdog_temperature);
 
