@@ -7,9 +7,13 @@
 #include "platform/number_text.h"
 #include "platform/outcomes.h"
 #include "platform/runtime.h"
+#include "temperature/calibration.h"
 #include "temperature/curve_graph.h"
+#include "temperature/measuring_cycle.h"
 #include "temperature/parameter_menu.h"
+#include "temperature/pre_run_wait.h"
 #include "temperature/program.h"
+#include "temperature/run_cycle_variant.h"
 #include "temperature/run_screens_variant.h"
 #include "temperature/sensor.h"
 #include "temperature/startup.h"
@@ -36,17 +40,6 @@ CurveGraph GraphOf(TemperatureProgram& program) {
   AbortProgram(program);
 }
 
-void ShowLimits(TemperatureProgram& program) {
-  auto& screen = program.screen;
-  const bool colour = program.settings.colour_flag != 0;
-  screen.Locate(2, 61);
-  screen.Color(colour ? 12 : 7, 0);
-  screen.Print(platform::FormatUsing("Tmax:####  ", program.settings.tmax));
-  screen.Locate(2, 72);
-  screen.Color(colour ? 11 : 7, 0);
-  screen.Print(platform::FormatUsing("Tmin:####", program.settings.tmin));
-}
-
 void BuildCurveScreen(TemperatureProgram& program) {
   auto& screen = program.screen;
   auto& graphics = program.rt.graphics();
@@ -68,14 +61,34 @@ void BuildCurveScreen(TemperatureProgram& program) {
   // Not offered here: a press does nothing.
   for (int key : UNOFFERED_KEYS) events.Bind(key, nullptr);
 
-  if (RunScreensOf(program.variant).dialog.limits_on_curve_screen) ShowLimits(program);
+  const auto& cycle = RunCycleOf(program.variant);
+  if (cycle.calibration &&
+      (!cycle.calibration_above_zero_only || program.current_temperature > 0)) {
+    screen.SetKeyLabel(2, " ETAL ");
+    events.Bind(2, [&program] { EditCalibrationStandard(program); });
+    screen.SetKeyLabel(3, "CALIB");
+    events.Bind(3, [&program] { RunCalibration(program); });
+    for (int key : {2, 3}) events.SetState(key, platform::KeyState::Enabled);
+  }
+  if (!cycle.pre_run_wait) {
+    screen.SetKeyLabel(5, "START ");
+    events.Bind(5, [&program] { RunMeasuringCycle(program); });
+    events.SetState(5, platform::KeyState::Enabled);
+  }
+
+  if (RunScreensOf(program.variant).dialog.limits_on_curve_screen) ShowRunLimits(program);
   screen.Color(7, 0);
   graphics.SetColour(7);
 }
 
 [[noreturn]] void IdleCurveScreen(TemperatureProgram& program) {
   auto& events = program.rt.events();
+  if (RunCycleOf(program.variant).pre_run_wait) WaitForStartTemperature(program);
   for (;;) {
+    if (program.point_count > 0 && program.run_active == 1) {
+      RunMeasuringCycle(program);
+      continue;
+    }
     ReadTemperature(program);
     // After F1 the reading re-arms only the run's keys; F10 stays offered on this screen.
     events.SetState(10, platform::KeyState::Enabled);

@@ -10,6 +10,7 @@
 #include "lib/library_common.h"
 #include "link/temperature_link.h"
 #include "temperature/curve_state.h"
+#include "temperature/run_state.h"
 #include "temperature/settings.h"
 #include "temperature/variant.h"
 
@@ -94,6 +95,8 @@ class TemperatureProgram {
   int16_t rate_change_temperature = 0;
   float rate_change_passed = 0;
   BulkResult bulk;
+  // The measuring cycle between its passes.
+  RunState run;
 
   // Colours of the graph area of the curve screen.
   int graph_fill_colour = 8;

@@ -8,7 +8,14 @@
 namespace temperature {
 
 void InstallRunStages(TemperatureProgram& program) {
-  program.stages.parameter_menu = [&program] { ParameterMenu(program); };
+  program.stages.parameter_menu = [&program] {
+    // A calibration that bad cooling cut short left the bridge in a manual range.
+    if (program.run.auto_range_pending) {
+      program.run.auto_range_pending = false;
+      program.link.SendCommand("R");
+    }
+    ParameterMenu(program);
+  };
   program.stages.load_curve_fonts = [&program] { LoadCurveFonts(program); };
   program.stages.set_up_curve_file = [&program] { SetUpCurveFile(program); };
 }

@@ -32,6 +32,8 @@ std::vector<double> TemperatureTimes(const link_test::ScriptedBridge& bridge) {
 }
 
 TEST_F(TeviklCurveScreen, HeaderKeysAndTheTemperatureEverySecond) {
+  // The pre-run wait drives the heater on every pass: 20 degrees while measuring is 12.
+  bridge.Answer("0012", {{Line("** HEAT 0012"), 0.1}});
   // An unoffered key once the labels show; it does nothing.
   s.keys().When(25, 1,
                 "1Menu   2       3       4       5       6       7       8       9       0 EXIT ",
@@ -42,13 +44,18 @@ TEST_F(TeviklCurveScreen, HeaderKeysAndTheTemperatureEverySecond) {
   EXPECT_SCREEN_ROW(screen(), 2, 61, "Tmax:  20  ");
   EXPECT_SCREEN_ROW(screen(), 2, 72, "Tmin:-190");
   auto times = TemperatureTimes(bridge);
-  ASSERT_GE(times.size(), 12u);
-  for (std::size_t i = 1; i < times.size(); ++i) {
-    // One reading, then one second.
-    EXPECT_GT(times[i] - times[i - 1], 1.0);
-    EXPECT_LT(times[i] - times[i - 1], 1.5);
+  ASSERT_GE(times.size(), 8u);  // 20 s of passes
+  // The stage starts without the dialog's creation step, so in the wait state 0 of program
+  // start: its first pass calls "-->> Start Measurement" once and goes back to cooling.
+  for (std::size_t i = 2; i < times.size(); ++i) {
+    // One reading and the heater, then the second of "-->> Wait for required temperature".
+    EXPECT_GT(times[i] - times[i - 1], 1.5);
+    EXPECT_LT(times[i] - times[i - 1], 2.5) << i;
   }
-  EXPECT_EQ(bridge.received().size(), times.size());  // nothing else is sent
+  // Nothing else is sent: "T", then "H" and its four digits.
+  EXPECT_EQ(bridge.received().size(), 3 * times.size());
+  EXPECT_SCREEN_ROW(screen(), 1, 1, "-->> Wait for required temperature");
+  EXPECT_SCREEN_ROW(screen(), 2, 48, "Heat: 012");
   auto& g = s.runtime().graphics();
   EXPECT_EQ(g.Viewport(), temperature::GRAPH_VIEWPORT);
   EXPECT_EQ(g.PixelAt(320, 200), 8);
@@ -56,7 +63,7 @@ TEST_F(TeviklCurveScreen, HeaderKeysAndTheTemperatureEverySecond) {
 }
 
 TEST_F(TevikCurveScreen, MenuKeyBarRebuildsTheScreenAndExitStaysOffered) {
-  s.keys().When(2, 35, "Temp:", Key::Function(5));  // not offered: nothing happens
+  s.keys().When(2, 35, "Temp:", Key::Function(6));  // not offered: nothing happens
   s.keys().When(2, 35, "Temp:", Key::Function(1));
   s.keys().When(1, 1, " Select Key F1...F5", Key::Function(4));
   s.keys().When(1, 6, "linger", "5\r");
