@@ -45,8 +45,12 @@ std::optional<DirectoryListing> ListDirectory(const std::string& path, std::stri
     return std::nullopt;
   }
   DirectoryListing listing;
-  errno = 0;
-  while (dirent* entry = ::readdir(dir.get())) {
+  // readdir reports its own errors only through errno, so errno is cleared before every call:
+  // a failed fstatat of an entry that vanished meanwhile must not read as a listing error.
+  for (;;) {
+    errno = 0;
+    dirent* entry = ::readdir(dir.get());
+    if (!entry) break;
     std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
     DirectoryEntry item{name};

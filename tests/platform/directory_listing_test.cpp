@@ -41,6 +41,19 @@ TEST(DirectoryListing, NamesSizesAndFreeSpace) {
   EXPECT_FALSE(ListDirectory("b.cur/"));
 }
 
+// An entry that cannot be looked at (a dangling link, or a process gone from /proc while the
+// listing runs) is listed without a size; it does not turn the listing into an error.
+TEST(DirectoryListing, EntryThatCannotBeStatedIsStillListed) {
+  harness::ScopedTempDir dir;
+  std::filesystem::create_symlink("gone", "dangling");
+  harness::WriteBytes("z.cur", "12");
+  auto listing = ListDirectory(dir.path().string() + "/");
+  ASSERT_TRUE(listing);
+  ASSERT_EQ(listing->entries.size(), 2u);
+  EXPECT_EQ(listing->entries[0].name, "dangling");
+  EXPECT_EQ(listing->entries[1].size, 2u);
+}
+
 TEST(DirectoryListing, ProbeLeavesEveryFileAsItWas) {
   harness::ScopedTempDir dir;
   harness::WriteBytes("dummy", "the operator's own file");
