@@ -1,7 +1,8 @@
 #pragma once
-// What the arvik and manvi executables share: the command line, the terminal and the runtime,
-// and the bridge on a host port or, with --simulate, simulated in this process. Header only:
-// every .cpp in apps/ is an executable of its own.
+// What the program executables share: the command line, the terminal and the runtime, and the
+// instrument on a host port or, with --simulate, simulated in this process. Each program brings
+// its line settings with every port it opens and its own simulation. Header only: every .cpp
+// in apps/ is an executable of its own.
 
 #include <cstdio>
 #include <cstring>
@@ -10,26 +11,34 @@
 #include <memory>
 #include <string>
 
-#include "arvik/shell.h"
 #include "platform/clock.h"
 #include "platform/outcomes.h"
 #include "platform/runtime.h"
 #include "platform/serial_port.h"
 #include "platform/simulated_port.h"
 #include "platform/terminal.h"
-#include "sim/bridge.h"
-#include "sim/bridge_config.h"
-#include "sim/demo_policy.h"
 
 namespace apps {
 
+// Opens "COM1" or "COM2" with the program's line settings; the runtime watches the port.
+using PortOpener = std::function<platform::SerialPort&(const std::string& com_name,
+                                                       const platform::LineSettings& line)>;
+
+// The instruments --simulate puts on the line, and optionally a renderer in front of the
+// terminal (a simulated operator that reads the screen).
+struct Simulation {
+  std::unique_ptr<platform::SerialDevice> device;
+  std::unique_ptr<platform::Renderer> renderer;
+};
+
 // What one program adds to the shared main.
 struct AppSpec {
-  const char* name;          // leads its messages on stderr
-  const char* usage;         // the --help text
-  sim::BridgeConfig bridge;  // the bridge --simulate puts on the line
+  const char* name;   // leads its messages on stderr
+  const char* usage;  // the --help text
+  // Builds the simulation for --simulate; empty when the program has none.
+  std::function<Simulation(platform::Runtime& rt, platform::Renderer& terminal)> simulate;
   // Builds the program on the runtime and runs it; it ends by throwing platform::ProgramEnd.
-  std::function<void(platform::Runtime& rt, arvik::Shell::PortOpener open_port)> run;
+  std::function<void(platform::Runtime& rt, PortOpener open_port)> run;
 };
 
 // Runs the program once on the real clock and the terminal; returns its exit code.
@@ -39,23 +48,18 @@ inline int RunApp(const AppSpec& app, bool simulate) {
   platform::TerminalSound sound(terminal);
   platform::Runtime rt(*clock, terminal, sound);
 
-  sim::Bridge bridge(app.bridge);
-  sim::DemoBenchPolicy policy(rt.screen());
-  sim::WatchingRenderer watching(policy, &terminal);
-  std::unique_ptr<platform::SerialPort> port;
+  Simulation simulation;
+  if (simulate) simulation = app.simulate(rt, terminal);
+  rt.SetRenderer(simulation.renderer ? simulation.renderer.get() : &terminal);
 
-  if (simulate) {
-    bridge.SetPolicy(&policy);
-    rt.SetRenderer(&watching);
-  } else {
-    rt.SetRenderer(&terminal);
-  }
-  auto open_port = [&](const std::string& com_name) -> platform::SerialPort& {
+  std::unique_ptr<platform::SerialPort> port;
+  auto open_port = [&](const std::string& com_name,
+                       const platform::LineSettings& line) -> platform::SerialPort& {
     if (simulate) {
-      port = std::make_unique<platform::SimulatedPort>(*clock, bridge, platform::LINE_4800_8N1,
+      port = std::make_unique<platform::SimulatedPort>(*clock, *simulation.device, line,
                                                        com_name + " (simulated)");
     } else {
-      port = platform::OpenHostPort(com_name, platform::LINE_4800_8N1);
+      port = platform::OpenHostPort(com_name, line);
     }
     rt.WatchPort(*port);
     return *port;
@@ -66,14 +70,14 @@ inline int RunApp(const AppSpec& app, bool simulate) {
   } catch (const platform::ProgramEnd& end) {
     return end.exit_code;
   }
-  return 0;  // not reached: both programs end by ProgramEnd
+  return 0;  // not reached: the programs end by ProgramEnd
 }
 
 // The whole of main(): [--simulate] or --help / -h; 2 for a wrong option or a failure at start.
 inline int AppMain(int argc, char** argv, const AppSpec& app) {
   bool simulate = false;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--simulate") == 0) {
+    if (std::strcmp(argv[i], "--simulate") == 0 && app.simulate) {
       simulate = true;
     } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::fputs(app.usage, stdout);

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "apps/app_main.h"
+#include "apps/anisotropy_app.h"
 #include "arvik/program.h"
 #include "arvik/shell.h"
 #include "arvik/startup.h"
@@ -22,8 +22,11 @@ int main(int argc, char** argv) {
       "  and /dev/ttyS1).\n"
       "  --simulate  a simulated bridge with a specimen, in this process; the\n"
       "              simulated operator places what the screen asks for.\n";
-  app.run = [](platform::Runtime& rt, arvik::Shell::PortOpener open_port) {
-    arvik::Shell shell(rt, arvik::ARVIK_VARIANT, std::move(open_port));
+  app.simulate = [](platform::Runtime& rt, platform::Renderer& terminal) {
+    return apps::SimulateBridge(rt, terminal, sim::BridgeConfig{});
+  };
+  app.run = [](platform::Runtime& rt, apps::PortOpener open_port) {
+    arvik::Shell shell(rt, arvik::ARVIK_VARIANT, apps::AnisotropyPort(std::move(open_port)));
     arvik::RegisterArvikScreens(shell);
     arvik::RunProgram(shell);
   };

@@ -1,10 +1,14 @@
 // console-demo: the console on a real terminal. Colours and blinking text, the key-label row,
 // function keys reported in the work area, Ctrl+Q to end.
+//
+//   console-demo --graphics [FONTFILE]   the graphics screen instead: a furnace run's graph
+//                                        labelled with the fonts of FONTFILE (tmsre.fon)
 
 #include <cstdio>
 #include <exception>
 #include <string>
 
+#include "bench/frame_scene.h"
 #include "platform/clock.h"
 #include "platform/outcomes.h"
 #include "platform/runtime.h"
@@ -30,6 +34,22 @@ void DrawStatus(Screen& s, const platform::Clock& clock) {
   s.Print(clock.DateText() + "  " + clock.TimeText());
   s.Color(7, 0);
   s.Locate(row, col);
+}
+
+// The graph of a run in graphics mode, with rows 1-2 as the text viewport.
+void DrawGraphics(platform::Runtime& rt, const std::string& font_file) {
+  Screen& s = rt.screen();
+  rt.graphics().SetMode(platform::ScreenMode::Graphics);
+  s.SetViewport(1, 2);
+  platform::RasterFontToolbox fonts;
+  if (fonts.RegisterFonts(font_file) == 0 || fonts.LoadFonts("n1/n2/n3/n4") < 4) {
+    s.Locate(2, 1);
+    s.Print("No fonts available in " + font_file);
+    return;
+  }
+  bench::DrawFrame(rt.graphics(), fonts, "DEMO.cur");
+  bench::PlotPoints(rt.graphics(), bench::FurnaceRun(999));
+  s.Locate(2, 1);
 }
 
 void DrawSamples(Screen& s) {
@@ -71,7 +91,9 @@ void DrawSamples(Screen& s) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const bool graphics = argc >= 2 && std::string(argv[1]) == "--graphics";
+  const std::string font_file = argc >= 3 ? argv[2] : "tmsre.fon";
   try {
     auto clock = platform::MakeRealClock();
     platform::Terminal terminal;
@@ -83,8 +105,12 @@ int main() {
 
     s.SetPages(1, 1);
     s.ClearScreen();
-    DrawSamples(s);
-    s.SetViewport(WORK_TOP, WORK_BOTTOM);
+    if (graphics) {
+      DrawGraphics(rt, font_file);
+    } else {
+      DrawSamples(s);
+      s.SetViewport(WORK_TOP, WORK_BOTTOM);
+    }
     for (int k = 1; k <= platform::KEY_COUNT; ++k) {
       s.SetKeyLabel(k, k < 10 ? " Key " + std::to_string(k) : "Key 10");
       events.Bind(k, [&s, &rt, k] {

@@ -7,7 +7,7 @@
 
 #include <utility>
 
-#include "apps/app_main.h"
+#include "apps/anisotropy_app.h"
 #include "manvi/program.h"
 #include "platform/runtime.h"
 #include "sim/bridge_config.h"
@@ -24,9 +24,13 @@ int main(int argc, char** argv) {
       "  readings of the 15 directions are typed.\n"
       "  --simulate  a simulated bridge (without spinner) with a specimen, in this\n"
       "              process; the simulated operator places what the screen asks for.\n";
-  app.bridge.model = sim::BridgeModel::Bxm5;
-  app.run = [](platform::Runtime& rt, arvik::Shell::PortOpener open_port) {
-    manvi::Manvi program(rt, std::move(open_port));
+  app.simulate = [](platform::Runtime& rt, platform::Renderer& terminal) {
+    sim::BridgeConfig config;
+    config.model = sim::BridgeModel::Bxm5;
+    return apps::SimulateBridge(rt, terminal, config);
+  };
+  app.run = [](platform::Runtime& rt, apps::PortOpener open_port) {
+    manvi::Manvi program(rt, apps::AnisotropyPort(std::move(open_port)));
     manvi::RegisterManviScreens(program);
     manvi::RunManvi(program);
   };

@@ -1,10 +1,9 @@
 #include "arvik/dialogs.h"
 
-#include <cctype>
-
 #include "arvik/shell.h"
 #include "arvik/status_text.h"
 #include "link/alarm.h"
+#include "link/dialogs.h"
 #include "platform/outcomes.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
@@ -12,15 +11,7 @@
 namespace arvik {
 
 std::string AskYesNo(Shell& shell) {
-  auto& events = shell.rt.events();
-  if (shell.variant.ask_discards_typed_ahead) {
-    while (events.Inkey()) {
-    }
-  }
-  platform::Key key = platform::WaitKey(shell.rt);
-  bool yes = key.kind == platform::KeyKind::Char && std::toupper(key.code) == 'Y';
-  shell.answer = yes ? "Y" : "N";
-  shell.screen.PrintLine(shell.answer);
+  shell.answer = bridge_link::AskYesNo(shell.rt, shell.variant.ask_discards_typed_ahead);
   return shell.answer;
 }
 
@@ -44,10 +35,7 @@ void WaitEscKey(Shell& shell) {
 }
 
 void ClearSoftKeys(Shell& shell) {
-  for (int k = 1; k <= platform::KEY_COUNT; ++k) {
-    shell.rt.events().SetState(k, platform::KeyState::Disabled);
-    shell.screen.SetKeyLabel(k, " ");
-  }
+  bridge_link::ClearSoftKeys(shell.rt, bridge_link::SoftKeyClearing::BlankLabels);
 }
 
 void HighlightKeyLetter(Shell& shell) {

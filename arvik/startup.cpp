@@ -56,13 +56,6 @@ bool OpenPafaFile(lib::PafaFile& pafa) {
 
 }  // namespace
 
-char PortDigitOf(float com_port) {
-  if (!std::isfinite(com_port)) return 0;
-  const std::string text = std::to_string(lib::RoundToInt32(com_port));
-  const char digit = text.back();
-  return digit == '1' || digit == '2' ? digit : 0;
-}
-
 void ShowBanner(Shell& shell) {
   auto& screen = shell.screen;
   const std::string version = "Version " + std::string(shell.variant.program_version);

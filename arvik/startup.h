@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "link/port_digit.h"
+
 namespace arvik {
 
 class Shell;
@@ -14,8 +16,6 @@ class Shell;
 char InitializeProgram(Shell& shell);
 void ShowBanner(Shell& shell);
 
-// The port digit of ComPort: the last character of the nearest integer's decimal text; 0 when
-// that is not 1 or 2.
-char PortDigitOf(float com_port);
+using bridge_link::PortDigitOf;
 
 }  // namespace arvik

@@ -56,8 +56,8 @@ SettingsItem ParseSettingsRecord(std::string_view record) {
   return item;
 }
 
-std::optional<SettingsItem> ReadSettingsItem(const LibraryCommon& common, int16_t item,
-                                             std::string* error) {
+std::optional<std::string> ReadSettingsRecord(const LibraryCommon& common, int16_t item,
+                                              std::string* error) {
   platform::RecordFile file;
   if (!Reopen(common, file, false, error)) return std::nullopt;
   if (item < 1) {
@@ -71,10 +71,16 @@ std::optional<SettingsItem> ReadSettingsItem(const LibraryCommon& common, int16_
     const long size = file.Size();
     if (size > offset) record = file.ReadAt(offset, static_cast<size_t>(size - offset));
   }
-  if (!record) {
-    if (error) *error = common.settings_file_name + ": no record " + std::to_string(item);
-    return std::nullopt;
+  if (!record && error) {
+    *error = common.settings_file_name + ": no record " + std::to_string(item);
   }
+  return record;
+}
+
+std::optional<SettingsItem> ReadSettingsItem(const LibraryCommon& common, int16_t item,
+                                             std::string* error) {
+  std::optional<std::string> record = ReadSettingsRecord(common, item, error);
+  if (!record) return std::nullopt;
   return ParseSettingsRecord(*record);
 }
 

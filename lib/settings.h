@@ -31,6 +31,11 @@ std::string FormatSettingsRecord(float value, std::string_view name);
 // Value and name of a record's bytes (any length; a short record reads as far as it goes).
 SettingsItem ParseSettingsRecord(std::string_view record);
 
+// The bytes of record `item` as stored (a last record cut short as far as it goes), reopening
+// the file; nullopt when the file cannot be opened or does not hold the record.
+std::optional<std::string> ReadSettingsRecord(const LibraryCommon& common, int16_t item,
+                                              std::string* error = nullptr);
+
 // Reads item `item` from the file named by common.settings_file_name, reopening the file on
 // every call. nullopt when the file cannot be opened or does not hold the record: the caller
 // decides (the programs' start-up probe shows the missing-file message).

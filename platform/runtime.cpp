@@ -28,7 +28,13 @@ void Runtime::PumpPorts() {
 }
 
 void Runtime::Idle(double max_seconds) {
-  if (renderer_) renderer_->Render(screen_);
+  if (renderer_) {
+    if (graphics_.Active()) {
+      renderer_->RenderGraphics(screen_, graphics_);
+    } else {
+      renderer_->Render(screen_);
+    }
+  }
   keys_.BeforeIdle();
   if (events_.EventPending()) return;
   if (clock_.IsVirtual()) {

@@ -7,6 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/events.h"
+#include "platform/graphics_screen.h"
 #include "platform/key_source.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
@@ -19,6 +20,11 @@ class Renderer {
  public:
   virtual ~Renderer() = default;
   virtual void Render(const Screen& screen) = 0;
+  // In graphics mode; a renderer that shows no graphics shows the text layer.
+  virtual void RenderGraphics(const Screen& text, const GraphicsScreen& graphics) {
+    (void)graphics;
+    Render(text);
+  }
 };
 
 // Thrown by Idle() on a virtual clock when nothing can ever wake the program: a scenario whose
@@ -33,6 +39,7 @@ class Runtime {
 
   Clock& clock() { return clock_; }
   Screen& screen() { return screen_; }
+  GraphicsScreen& graphics() { return graphics_; }
   Events& events() { return events_; }
 
   void WatchPort(SerialPort& port);
@@ -60,6 +67,7 @@ class Runtime {
   KeySource& keys_;
   Sound& sound_;
   Screen screen_;
+  GraphicsScreen graphics_{screen_};
   Events events_;
   std::vector<SerialPort*> ports_;
   Renderer* renderer_ = nullptr;

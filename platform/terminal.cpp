@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/graphics_cells.h"
 #include "platform/terminal_keys.h"
 
 namespace platform {
@@ -98,6 +99,8 @@ struct Terminal::Impl {
   bool resized = true;
   uint64_t version = 0;
   int cursor_state = -1;
+  uint64_t graphics_version = ~0ull;
+  bool graphics_shown = false;  // the cells hold graphics: text mode draws everything anew
 
   void SetUpColours() {
     if (!has_colors() || start_color() == ERR) return;
@@ -127,9 +130,12 @@ struct Terminal::Impl {
   }
 
   void Draw(int row, int col, const Drawn& d) {
+    DrawGlyph(row, col, Cp437ToUnicode(d.ch), d.fg, d.bg, (d.attr & 0x80) != 0);
+  }
+
+  void DrawGlyph(int row, int col, char32_t glyph, int fg, int bg, bool blink) {
     attr_t attrs = A_NORMAL;
     short pair = 0;
-    int fg = d.fg, bg = d.bg;
     if (fg_count == 0) {
       if (bg != 0) attrs |= A_REVERSE;
       if (fg & 8) attrs |= A_BOLD;
@@ -141,8 +147,8 @@ struct Terminal::Impl {
       if (bg >= bg_count) bg &= 7;
       pair = static_cast<short>(bg * fg_count + fg);
     }
-    if (d.attr & 0x80) attrs |= A_BLINK;
-    wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(d.ch)), 0};
+    if (blink) attrs |= A_BLINK;
+    wchar_t text[2] = {static_cast<wchar_t>(glyph), 0};
     cchar_t cell;
     setcchar(&cell, text, attrs, pair, nullptr);
     // The last cell of the window reports an error (no room to advance) but is drawn.
@@ -246,6 +252,10 @@ void Terminal::Bell() {
 
 void Terminal::Render(const Screen& screen) {
   Impl& im = *impl_;
+  if (im.graphics_shown) {
+    im.graphics_shown = false;
+    im.resized = true;
+  }
   if (im.resized) {
     im.resized = false;
     im.too_small = false;  // measured again below
@@ -286,6 +296,58 @@ void Terminal::Render(const Screen& screen) {
     im.cursor_state = want;
   }
   move(screen.CursorRow() - 1, screen.CursorCol() - 1);
+  refresh();
+}
+
+void Terminal::RenderGraphics(const Screen& text, const GraphicsScreen& graphics) {
+  Impl& im = *impl_;
+  if (im.resized) {
+    im.resized = false;
+    im.too_small = false;
+    im.graphics_version = ~0ull;
+    erase();
+  } else if (graphics.Version() == im.graphics_version && !im.too_small) {
+    return;
+  }
+  int height = 0, width = 0;
+  getmaxyx(stdscr, height, width);
+  if (height < SCREEN_ROWS || width < SCREEN_COLS) {
+    if (!im.too_small) {
+      im.too_small = true;
+      im.ShowTooSmall(width, height);
+    }
+    return;
+  }
+  if (im.too_small) {
+    im.too_small = false;
+    erase();
+  }
+  im.graphics_shown = true;
+  im.graphics_version = graphics.Version();
+  auto draw_text_row = [&](int row, int at) {
+    for (int c = 1; c <= SCREEN_COLS; ++c) {
+      const Cell cell = ShownCell(text, row, c);
+      im.DrawGlyph(at, c, Cp437ToUnicode(cell.ch), text.Palette(cell.attr & 15),
+                   text.Palette((cell.attr >> 4) & 7), false);
+    }
+  };
+  draw_text_row(1, 1);
+  draw_text_row(2, 2);
+  draw_text_row(SCREEN_ROWS, height);
+  const int rows = height - 3;
+  const std::vector<TerminalCell> cells = GraphAreaCells(graphics, width, rows);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < width; ++c) {
+      const TerminalCell& cell = cells[static_cast<std::size_t>(r) * width + c];
+      im.DrawGlyph(3 + r, c + 1, cell.ch, cell.fg, cell.bg, false);
+    }
+  // Line entry in rows 1-2 shows its cursor there.
+  const int want = text.CursorVisible() && text.CursorRow() <= 2 ? 1 : 0;
+  if (want != im.cursor_state) {
+    curs_set(want);
+    im.cursor_state = want;
+  }
+  if (want) move(text.CursorRow() - 1, text.CursorCol() - 1);
   refresh();
 }
 

@@ -26,6 +26,9 @@ class Terminal : public KeySource, public Renderer {
   std::optional<Key> NextKey() override;
   int PollDescriptor() const override;
   void Render(const Screen& screen) override;
+  // Graphics mode: text rows 1-2 and the key-label row as text, the graph between scaled into
+  // the cells left (graphics_cells.h).
+  void RenderGraphics(const Screen& text, const GraphicsScreen& graphics) override;
   void Bell();
 
  private:

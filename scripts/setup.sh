@@ -4,8 +4,9 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libncurses-dev libgtest-dev libfreetype-dev libpng-dev
+  libncurses-dev libgtest-dev libfreetype-dev libpng-dev libbenchmark-dev
   clang libclang-rt-14-dev tmux
+  fonts-wine xfonts-75dpi xfonts-terminus
 )
 
 missing=()

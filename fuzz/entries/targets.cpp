@@ -17,6 +17,7 @@ constexpr std::array TARGETS{
     Target{"geological_file", FuzzGeologicalFile},
     Target{"result_file", FuzzResultFile},
     Target{"text_viewer", FuzzTextViewer},
+    Target{"raster_fonts", FuzzRasterFonts},
 };
 
 }  // namespace

@@ -31,5 +31,6 @@ int FuzzManviLink(const uint8_t* data, std::size_t size);
 int FuzzGeologicalFile(const uint8_t* data, std::size_t size);
 int FuzzResultFile(const uint8_t* data, std::size_t size);
 int FuzzTextViewer(const uint8_t* data, std::size_t size);
+int FuzzRasterFonts(const uint8_t* data, std::size_t size);
 
 }  // namespace fuzz

@@ -1,7 +1,6 @@
 // MAIN idling on the real clock must not spin: the program blocks until a key or a byte.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <chrono>
 
@@ -14,33 +13,13 @@
 #include "platform/simulated_port.h"
 #include "platform/sound.h"
 #include "tests/arvik/shell_fixture.h"
+#include "tests/harness/cpu_time.h"
 
 namespace arvik_test {
 namespace {
 
-// Ctrl+Q at one moment of the clock, nothing before.
-class QuitAt : public platform::KeySource {
- public:
-  QuitAt(const platform::Clock& clock, double at) : clock_(clock), at_(at) {}
-  std::optional<platform::Key> NextKey() override {
-    if (sent_ || clock_.Now() < at_) return std::nullopt;
-    sent_ = true;
-    return platform::Key::Char(platform::CHAR_CTRL_Q);
-  }
-  double NextKeyTime() const override { return sent_ ? -1 : at_; }
-
- private:
-  const platform::Clock& clock_;
-  double at_;
-  bool sent_ = false;
-};
-
-double CpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
+using harness::CpuSeconds;
+using harness::QuitAt;
 
 TEST(IdleCpu, TenSecondsAtMainTakeUnderATenthOfASecond) {
   harness::ScopedTempDir dir;

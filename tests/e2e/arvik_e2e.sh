@@ -22,19 +22,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-pane() { tmux -L "$socket" capture-pane -t arvik -p; }
-row() { pane | sed -n "${1}p"; }
-# wait_for ROW REGEX SECONDS: until screen row ROW matches REGEX.
-wait_for() {
-  local deadline=$((SECONDS + $3))
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    if row "$1" | grep -Eq -- "$2"; then return 0; fi
-    sleep 0.3
-  done
-  echo "timed out waiting for row $1 to match: $2"
-  pane
-  return 1
-}
+session=arvik
+# shellcheck source=tests/e2e/tmux_helpers.sh
+source "$(dirname "$0")/tmux_helpers.sh"
 
 # run_case NAME COMMAND
 run_case() {

@@ -1,0 +1,176 @@
+// Start-up of both programs to the parameter-menu stage, and each way it fails before there.
+
+#include <gtest/gtest.h>
+
+#include "temperature_fixture.h"
+
+namespace temperature_test {
+namespace {
+
+using temperature::TEVIK_VARIANT;
+using temperature::TEVIKL_VARIANT;
+
+class TeviklStartUp : public TemperatureTest {
+ protected:
+  TeviklStartUp() : TemperatureTest(TEVIKL_VARIANT) {}
+};
+class TevikStartUp : public TemperatureTest {
+ protected:
+  TevikStartUp() : TemperatureTest(TEVIK_VARIANT) {}
+};
+
+TEST_F(TeviklStartUp, ReachesTheMenuStageThroughEveryInitialisationStep) {
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(reached_menu) << s.Dump();
+  EXPECT_EQ(opened_port, "COM1");
+  EXPECT_EQ(opened_line.baud, 4800);
+  EXPECT_EQ(opened_line.parity, 'N');
+  EXPECT_EQ(opened_line.data_bits, 8);
+  EXPECT_EQ(opened_line.receive_buffer, 4096u);
+  const std::vector<std::string> expected = {"t",   "u", "R",    "XC0", "Z", "Y",
+                                             "XP1", "H", "0000", "T",   "C", "C"};
+  EXPECT_EQ(Commands(), expected);
+  EXPECT_NEAR(menu_temperature, 20.0f, 0.05f);
+  // The run log exists and holds nothing: nothing went wrong.
+  EXPECT_TRUE(std::filesystem::exists("TEVIKL.LOG"));
+  EXPECT_EQ(RunLog(), "");
+}
+
+TEST_F(TevikStartUp, ReachesTheMenuStageThroughEveryInitialisationStep) {
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(reached_menu) << s.Dump();
+  const std::vector<std::string> expected = {"t", "u", "R", "Z", "XC1", "Y", "#", "T", "C", "C"};
+  EXPECT_EQ(Commands(), expected);
+  EXPECT_TRUE(std::filesystem::exists("TEVIK.LOG"));
+}
+
+TEST_F(TeviklStartUp, MissingSettingsFileEndsBeforeAnyPortIsOpened) {
+  std::filesystem::remove("TEVIKL.SAV");
+  s.keys().At(100, platform::Key::Char(13));
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(port, nullptr);
+  EXPECT_SCREEN_ROW(s.screen(), 1, 1, "####  MISSING FILE  TEVIKL.SAV");
+  EXPECT_SCREEN_ROW(s.screen(), 1, 55, "< CR > abort program");
+  EXPECT_SCREEN_BLINK(s.screen(), 1, 1, 30);
+  EXPECT_FALSE(std::filesystem::exists("TEVIKL.LOG"));
+}
+
+// A file shared with the older programs holds only 13 items; one edited by hand may hold a
+// word where a number belongs. Neither is used: the screen names the item.
+TEST_F(TeviklStartUp, ShortOrDamagedSettingsFileNamesTheItemBeforeThePortOpens) {
+  struct Case {
+    std::string bytes;
+    std::string detail;
+  };
+  const std::string whole = harness::ReadBytes("TEVIKL.SAV");
+  std::string word = whole;
+  word.replace(50 * 9, 9, "twelve   ");  // item 10 (sensor A)
+  const std::vector<Case> cases = {
+      {whole.substr(0, 13 * 50), "Item 14 (range scale constant) is missing."},
+      {word, "Item 10 (sensor A) is not a number."},
+      {whole.substr(0, 30) + "\n" + whole.substr(50), "Line 1 does not end at byte 50"},
+  };
+  for (const auto& c : cases) {
+    harness::WriteBytes("TEVIKL.SAV", c.bytes);
+    s.keys().At(s.clock().Now() + 100, platform::Key::Char(13));
+    port = nullptr;
+    EXPECT_EQ(Run(), 1);
+    EXPECT_EQ(port, nullptr);
+    EXPECT_SCREEN_ROW(s.screen(), 1, 1, "####  DAMAGED FILE  TEVIKL.SAV");
+    EXPECT_SCREEN_ROW(s.screen(), 3, 1, c.detail);
+    EXPECT_EQ(harness::ReadBytes("TEVIKL.SAV"), c.bytes) << "the file is left as it was";
+  }
+}
+
+TEST_F(TeviklStartUp, GreetingWhoseLineEndsLateGivesTheRs232Screen) {
+  bridge.Answer("t", {{"** BELT DISABLE  \r", 0.1}, {"\n", 3.1}});
+  s.keys().At(100, platform::Key::Char(13));
+  EXPECT_EQ(Run(), 1);
+  EXPECT_SCREEN_ROW(s.screen(), 1, 1, "####  RS-232  COMMUNICATION  ERROR");
+  EXPECT_SCREEN_ROW(s.screen(), 2, 1, "Current communication  port : COM1");
+  EXPECT_SCREEN_ROW(s.screen(), 3, 1, "For change edit the file TEVIKL.SAV");
+  EXPECT_SCREEN_ROW(s.screen(), 5, 1, "Check serial channel connection");
+  EXPECT_SCREEN_ROW(s.screen(), 6, 1, "Switch off and on the BXM-5 and run TEVIKL program again");
+  EXPECT_EQ(Commands(), std::vector<std::string>{"t"});
+}
+
+TEST_F(TeviklStartUp, GreetingWhoseLineEndsWithinThreeSecondsPasses) {
+  bridge.Answer("t", {{"** BELT DISABLE  \r", 0.1}, {"\n", 2.8}});
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(reached_menu);
+}
+
+class TevikMidnight : public TemperatureTest {
+ protected:
+  // The greeting is written about 2.2 s after the start, 0.5 s before midnight.
+  TevikMidnight() : TemperatureTest(TEVIK_VARIANT, 86400.0 - 2.7) {}
+};
+
+TEST_F(TevikMidnight, GreetingStartedBeforeMidnightStillTimesOutAfterThreeSeconds) {
+  bridge.Answer("t", {{"** BELT DISABLE  \r", 0.1}, {"\n", 3.1}});
+  s.keys().At(100, platform::Key::Char(13));
+  EXPECT_EQ(Run(), 1);
+  EXPECT_SCREEN_ROW(s.screen(), 1, 1, "####  RS-232  COMMUNICATION  ERROR");
+  EXPECT_SCREEN_ROW(s.screen(), 3, 1, "For change edit the file TEVIK.SAV");
+  EXPECT_SCREEN_ROW(s.screen(), 6, 1, "Switch off and on the BXM-5 and run TEVIK program again");
+}
+
+TEST_F(TevikMidnight, GreetingAnsweredAfterMidnightInTimePasses) {
+  bridge.Answer("t", {{"** BELT DISABLE  \r", 0.1}, {"\n", 2.9}});
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(reached_menu);
+}
+
+TEST_F(TevikStartUp, UnexpectedGreetingShowsTheReplyBlinking) {
+  struct Case {
+    std::string reply;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"** BELT ENABLE    \r\n", "** BELT ENABLE   "},
+      {"** BELT DISABLE\r\n", "** BELT DISABLE  "},  // CR LF inside the 17 shown as blanks
+  };
+  for (const auto& c : cases) {
+    bridge.Answer("t", {{c.reply, 0.1}});
+    s.keys().At(s.clock().Now() + 100, platform::Key::Char(13));
+    EXPECT_EQ(Run(), 1);
+    EXPECT_SCREEN_ROW(s.screen(), 2, 1, "Unexpected message : " + c.shown);
+    EXPECT_SCREEN_BLINK(s.screen(), 2, 22, 17);
+    EXPECT_SCREEN_ROW(s.screen(), 4, 1, "Switch off and on BXM-5 and run TEVIK program again");
+  }
+}
+
+TEST_F(TevikStartUp, LongerGreetingIsJudgedByItsFirstSeventeenCharacters) {
+  bridge.Answer("t", {{"** BELT DISABLE  AND MORE\r\n", 0.1}});
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(reached_menu);
+}
+
+TEST_F(TevikStartUp, CtrlQDuringTheBannerEndsWithNothingSent) {
+  s.keys().At(1.0, platform::Key::Char(platform::CHAR_CTRL_Q));
+  EXPECT_EQ(Run(), 0);
+  EXPECT_NE(port, nullptr) << "the port was open";
+  EXPECT_TRUE(Commands().empty());
+  EXPECT_FALSE(reached_menu);
+}
+
+TEST_F(TevikStartUp, PortNumberUsesItsLastDigit) {
+  std::string bytes = harness::ReadBytes("TEVIK.SAV");
+  bytes.replace(0, 3, " 12");
+  harness::WriteBytes("TEVIK.SAV", bytes);
+  Run();
+  EXPECT_EQ(opened_port, "COM2");
+}
+
+TEST_F(TevikStartUp, PortNumberWithoutACom1OrCom2DigitIsRefused) {
+  std::string bytes = harness::ReadBytes("TEVIK.SAV");
+  bytes.replace(0, 3, " 3 ");
+  harness::WriteBytes("TEVIK.SAV", bytes);
+  s.keys().At(100, platform::Key::Char(13));
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(port, nullptr);
+  EXPECT_SCREEN_ROW(s.screen(), 1, 1, "####  RS-232  PORT  ERROR");
+}
+
+}  // namespace
+}  // namespace temperature_test
