@@ -83,9 +83,10 @@ class TemperatureLink {
   platform::SerialPort& port() { return *port_; }
   // The run log, appended to; false with a message when it cannot be opened.
   bool OpenRunLog(const std::string& path, std::string* error);
-  // ColourFlag of the settings: failure texts in colour 13 instead of 15.
-  void SetColourFlag(bool on) { colour_ = on; }
-  int FailureColour() const { return colour_ ? 13 : 15; }
+  // ColourFlag of the program's settings, read at every failure screen: non-zero gives the
+  // failure texts colour 13 instead of 15.
+  void SetColourFlag(const float* colour_flag) { colour_flag_ = colour_flag; }
+  int FailureColour() const { return colour_flag_ && *colour_flag_ != 0 ? 13 : 15; }
 
   // Layer state.
   std::string current_command;
@@ -149,7 +150,7 @@ class TemperatureLink {
   TemperatureLinkHooks hooks_;
   platform::SerialPort* port_ = nullptr;
   platform::AppendFile run_log_;
-  bool colour_ = false;
+  const float* colour_flag_ = nullptr;
   std::string heater_digits_;
 };
 

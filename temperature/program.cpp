@@ -19,6 +19,7 @@ TemperatureProgram::TemperatureProgram(platform::Runtime& rt_, const Temperature
   common.settings_file_name = std::string(variant.settings_file_name);
   common.settings_file_number = 3;
   common.bulk_gain = 1.0f;
+  link.SetColourFlag(&settings.colour_flag);
   auto& hooks = link.hooks();
   hooks.read_bulk_measurement = [this] { ReadBulkMeasurement(*this, bulk); };
   hooks.bad_cooling = [] { throw platform::Abandon{BAD_COOLING_RECOVERY}; };

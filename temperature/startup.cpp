@@ -116,7 +116,7 @@ void ShowBanner(TemperatureProgram& program) {
   screen.ClearScreen();
 }
 
-// Steps 10.2 onwards: the parameter menu, the fonts, the curve-file dialog and what follows.
+// After the cooling test: the parameter menu, the fonts, the curve-file dialog and what follows.
 [[noreturn]] void RunLaterStages(TemperatureProgram& program) {
   auto& stages = program.stages;
   program.screen.ClearScreen();
@@ -163,22 +163,19 @@ void RunTemperatureProgram(TemperatureProgram& program) {
   auto& events = program.rt.events();
   const auto& variant = program.variant;
 
-  // 1-2. Initial state (the program object), and Ctrl+Q for good.
+  // The initial state is the program object's; Ctrl+Q ends the program from here on.
   screen.SetPages(1, 1);
   events.BindCtrlQ([&program] { ExitProgram(program); });
   events.SetCtrlQState(platform::KeyState::Enabled);
 
-  // 3-4. Settings.
   screen.ClearScreen();
   if (!ProbeSettingsFile(program)) ShowMissingFile(program);
   LoadSettingsOrEnd(program);
-  program.link.SetColourFlag(program.settings.colour_flag != 0);
   if (variant.has_rate_change) {
     program.rate_change_temperature =
         ComputeRateChangeTemperature(program.settings.tmax, program.settings.tmin);
   }
 
-  // 5-8. Serial line, run log, banner.
   OpenSerialLine(program);
   if (variant.run_log_before_banner) {
     program.link.DrainInput();
@@ -187,10 +184,9 @@ void RunTemperatureProgram(TemperatureProgram& program) {
   ShowBanner(program);
   if (!variant.run_log_before_banner) OpenRunLog(program);
 
-  // 9. Greeting.
   program.link.CheckBridgeLink(program.port_digit);
 
-  // 10. The stages. "E8 BAD COOLING" before the first point of a run leads back into the
+  // "E8 BAD COOLING" before the first point of a run leads back into the
   // cooling test and from there through the later stages again.
   bool bad_cooling = false;
   bool initialised = false;

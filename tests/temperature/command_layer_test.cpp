@@ -273,6 +273,8 @@ TEST_P(LayerTest, EndlessLineIsAnsweredAsTheTimeOut) {
   AnswerKeyLater();
   EXPECT_EQ(RunLayer([](TemperatureProgram& p) { p.link.SendCommand("u"); }), 1);
   EXPECT_SCREEN_ROW(s.screen(), 1, 1, "No message received");
+  // ColourFlag is set in the example settings: the failure text is in colour 13.
+  EXPECT_SCREEN_ATTR(s.screen(), 1, 1, 19, platform::MakeAttr(13, 0));
   // Written byte for byte at 10:00:00: the bound is reached well within the first second.
   EXPECT_EQ(RunLog(), "12-27-2026 10:00:00 No message received for Cmd u\r\n");
   // It ends when the bound is reached, long before the 5 or 15 s.

@@ -208,15 +208,7 @@ class LaterBadCooling : public SimulatedStartUp {
   // Runs the program with later stages that send "B" from the curve-file stage, with
   // `points` counted first.
   int RunWithLaterStages(float points) {
-    s.keys().WatchScreen(s.screen());
-    return s.Run([&](platform::Runtime& rt) {
-      temperature::TemperatureProgram program(
-          rt, variant_,
-          [this](const std::string& com_name,
-                 const platform::LineSettings& line) -> platform::SerialPort& {
-            port = &s.AttachDevice(Device(), line, com_name + " (simulated)");
-            return *port;
-          });
+    return Run([&](temperature::TemperatureProgram& program) {
       program.stages.parameter_menu = [&] {
         if (++menus == 2) temperature::ExitProgram(program);
       };
@@ -227,7 +219,6 @@ class LaterBadCooling : public SimulatedStartUp {
         program.link.SendCommand("B");
         ADD_FAILURE() << "the exchange returned";
       };
-      temperature::RunTemperatureProgram(program);
     });
   }
   int menus = 0;

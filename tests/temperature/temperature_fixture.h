@@ -88,31 +88,30 @@ class TemperatureTest : public ::testing::Test {
     }
   }
 
-  // Runs the program until it ends; a parameter-menu stage that records it was reached.
-  int Run() {
+  // The program's port opener: a simulated line to Device(), noted in opened_port/_line.
+  temperature::TemperatureProgram::PortOpener Opener() {
+    return [this](const std::string& com_name,
+                  const platform::LineSettings& line) -> platform::SerialPort& {
+      opened_port = com_name;
+      opened_line = line;
+      port = &s.AttachDevice(Device(), line, com_name + " (simulated)");
+      return *port;
+    };
+  }
+
+  // Runs the program until it ends. `stages` sets its later stages; by default a
+  // parameter-menu stage that records it was reached and ends the program.
+  int Run(const std::function<void(temperature::TemperatureProgram&)>& stages = {}) {
     s.keys().WatchScreen(s.screen());
-    return s.Run([this](platform::Runtime& rt) {
-      temperature::TemperatureProgram program(
-          rt, variant_,
-          [this](const std::string& com_name,
-                 const platform::LineSettings& line) -> platform::SerialPort& {
-            opened_port = com_name;
-            opened_line = line;
-            port = &s.AttachDevice(Device(), line, com_name + " (scripted)");
-            return *port;
-          });
+    return s.Run([&](platform::Runtime& rt) {
+      temperature::TemperatureProgram program(rt, variant_, Opener());
       program.stages.parameter_menu = [this, &program] {
         reached_menu = true;
         menu_temperature = program.current_temperature;
         temperature::ExitProgram(program);
       };
-      program_ = &program;
-      try {
-        temperature::RunTemperatureProgram(program);
-      } catch (...) {
-        program_ = nullptr;
-        throw;
-      }
+      if (stages) stages(program);
+      temperature::RunTemperatureProgram(program);
     });
   }
 
@@ -121,20 +120,12 @@ class TemperatureTest : public ::testing::Test {
   int RunLayer(const std::function<void(temperature::TemperatureProgram&)>& body) {
     s.keys().WatchScreen(s.screen());
     return s.Run([&](platform::Runtime& rt) {
-      temperature::TemperatureProgram program(
-          rt, variant_,
-          [this](const std::string& com_name,
-                 const platform::LineSettings& line) -> platform::SerialPort& {
-            port = &s.AttachDevice(Device(), line, com_name + " (scripted)");
-            return *port;
-          });
+      temperature::TemperatureProgram program(rt, variant_, Opener());
       temperature::LoadTemperatureSettings(program.common, variant_.settings_item_count,
                                            program.settings);
-      program.link.SetColourFlag(program.settings.colour_flag != 0);
       program.port = &program.open_port("COM1", variant_.line);
       program.link.AttachPort(*program.port);
       program.link.OpenRunLog(std::string(variant_.run_log_name), nullptr);
-      program_ = &program;
       body(program);
     });
   }
@@ -163,7 +154,6 @@ class TemperatureTest : public ::testing::Test {
   platform::LineSettings opened_line;
   bool reached_menu = false;
   float menu_temperature = 0;
-  temperature::TemperatureProgram* program_ = nullptr;
 };
 
 }  // namespace temperature_test
