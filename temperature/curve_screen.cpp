@@ -112,6 +112,8 @@ void CurveScreen(TemperatureProgram& program) {
 
 void OnMenuKey(TemperatureProgram& program) {
   program.run_active = 1;
+  // Keys typed on the curve screen did nothing there and are not menu choices.
+  program.rt.events().FlushKeys();
   ParameterMenu(program);
   program.screen.SetViewport(1, 2);
   program.screen.ClearViewport();

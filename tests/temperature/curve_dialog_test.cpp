@@ -30,13 +30,9 @@ class TevikDialog : public StageTest {
   }
   std::string Lab() const { return std::filesystem::current_path().string() + "/"; }
   // Keys up to the name prompt with the current directory.
-  void CurrentPath() {
-    s.keys().When(1, 1, PATH_PROMPT, "\r");
-  }
+  void CurrentPath() { s.keys().When(1, 1, PATH_PROMPT, "\r"); }
   // Ends the run once the curve screen is up.
-  void EndOnCurveScreen() {
-    s.keys().When(25, 1, "1Menu  ", CTRL_Q);
-  }
+  void EndOnCurveScreen() { s.keys().When(25, 1, "1Menu  ", CTRL_Q); }
 };
 
 class TeviklDialog : public StageTest {
@@ -63,8 +59,8 @@ TEST_F(TevikDialog, CurrentDirectoryToTheCurveScreen) {
 TEST_F(TevikDialog, IllegalPathAndChangePath) {
   std::filesystem::create_directory("data");
   s.keys().When(1, 1, PATH_PROMPT, "nosuch\r");
-  s.keys().When(1, 1, PATH_PROMPT, "data\r");  // the prompt again after "Illegal path "
-  s.keys().Type(0, "@\r");                     // back to the path
+  s.keys().When(1, 1, PATH_PROMPT, "data\r");   // the prompt again after "Illegal path "
+  s.keys().Type(0, "@\r");                      // back to the path
   s.keys().When(1, 1, PATH_PROMPT, "data/\r");  // no second "/"
   s.keys().Type(0, "Run.One\r");
   s.keys().When(0, 1, "Do you measure", "s");
