@@ -136,7 +136,6 @@ void ShowBanner(TemperatureProgram& program) {
 
 void ReloadTemperatureSettings(TemperatureProgram& program) {
   LoadSettingsOrEnd(program);
-  program.link.SetColourFlag(program.settings.colour_flag != 0);
 }
 
 bool ProbeSettingsFile(TemperatureProgram& program) {
@@ -198,9 +197,9 @@ void RunTemperatureProgram(TemperatureProgram& program) {
         RunCoolingTest(program, CoolingTestStart::Resume);
       } else if (!initialised) {
         SetUpBridge(program);
-        CheckCryostatPresent(program);
+        if (variant.cryostat_check) CheckCryostatPresent(program);
         InitTemperatureUnit(program);
-        RunCoolingTest(program, CoolingTestStart::Fresh);
+        if (variant.cooling_test_at_start) RunCoolingTest(program, CoolingTestStart::Fresh);
       }
       initialised = true;
       RunLaterStages(program);

@@ -64,7 +64,6 @@ class StageTest : public ::testing::Test {
       auto load = temperature::LoadTemperatureSettings(program.common, variant_.settings_item_count,
                                                        program.settings);
       EXPECT_EQ(load.fault, temperature::SettingsFault::None);
-      program.link.SetColourFlag(program.settings.colour_flag != 0);
       if (variant_.has_rate_change) {
         program.rate_change_temperature =
             temperature::ComputeRateChangeTemperature(program.settings.tmax, program.settings.tmin);
