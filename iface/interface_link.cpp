@@ -46,6 +46,23 @@ void InstallInterfaceLink(temperature::TemperatureProgram& program,
   };
 }
 
+temperature::RunReading ReadRunReading(temperature::TemperatureProgram& program,
+                                       const InterfaceLinkVariant& variant,
+                                       InterfaceLinkState& state) {
+  auto& events = program.rt.events();
+  program.screen.Locate(1, 1);
+  program.screen.Print("Waiting for data ..." + std::string(55, ' '));
+  program.link.current_command = std::string(variant.measure_command);
+  for (int k : {1, 5}) events.SetState(k, platform::KeyState::Suspended);
+  program.link.SendCommand();
+  if (state.reading_accepted) return {state.reading_susceptibility, true, true};
+  if (state.last_kind == InterfaceReplyKind::Acknowledgement) {
+    if (program.point_count > 1) program.point_count -= 1;
+    return {state.reading_susceptibility, false, false};
+  }
+  return {state.reading_susceptibility, true, false};
+}
+
 void ClassifyReply(temperature::TemperatureProgram& program, const InterfaceLinkVariant& variant,
                    InterfaceLinkState& state) {
   auto& link = program.link;
@@ -54,7 +71,8 @@ void ClassifyReply(temperature::TemperatureProgram& program, const InterfaceLink
   const std::string r = bridge_link::TrimTrailingBlanks(link.last_reply);
   const InterfaceReplies replies{lv.status_list, lv.bad_cooling_reply, variant.unbalance_reply};
   state.reading_accepted = false;
-  switch (ClassifyInterfaceReply(link.last_reply, replies)) {
+  state.last_kind = ClassifyInterfaceReply(link.last_reply, replies);
+  switch (state.last_kind) {
     case InterfaceReplyKind::Acknowledgement:
       return;
     case InterfaceReplyKind::Overflow:

@@ -12,7 +12,8 @@
 
 namespace temperature {
 class TemperatureProgram;
-}
+struct RunReading;
+}  // namespace temperature
 
 namespace iface {
 
@@ -26,7 +27,8 @@ struct InterfaceLinkVariant {
 // What the layer keeps between exchanges.
 struct InterfaceLinkState {
   float reading_susceptibility = 0;  // SI, of the last accepted reading
-  bool reading_accepted = false;     // the last measure exchange gave a reading
+  bool reading_accepted = false;     // the last exchange gave a reading
+  InterfaceReplyKind last_kind = InterfaceReplyKind::Acknowledgement;
   int16_t unbalance_count = 0;
   float overflow_count = 0;
   void ClearRepeatCounts() {
@@ -42,6 +44,14 @@ inline constexpr float REPEAT_PAUSE_S = 5;
 // Puts the interface unit's classification into the program's link. `state` outlives it.
 void InstallInterfaceLink(temperature::TemperatureProgram& program,
                           const InterfaceLinkVariant& variant, InterfaceLinkState& state);
+
+// The reading of a measuring pass: the measure command once. An overflowed or unbalanced
+// reading has stepped the point back and is stored again with the last accepted reading, no
+// line written; an acknowledgement is no reading at all: the point is measured again and
+// nothing is stored.
+temperature::RunReading ReadRunReading(temperature::TemperatureProgram& program,
+                                       const InterfaceLinkVariant& variant,
+                                       InterfaceLinkState& state);
 
 // The classification of last_reply (the link's hook).
 void ClassifyReply(temperature::TemperatureProgram& program, const InterfaceLinkVariant& variant,

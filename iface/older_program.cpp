@@ -10,6 +10,12 @@ OlderProgram::OlderProgram(platform::Runtime& rt, const OlderProgramVariant& var
     : variant(variant_), program(rt, variant_.temperature, std::move(open_port)) {
   InstallInterfaceLink(program, variant.link, link_state);
   temperature::InstallRunStages(program);
+  program.read_run_reading = [this] { return ReadRunReading(program, variant.link, link_state); };
+  program.curve_screen_built = [this] {
+    if (program.point_count != 0) return;
+    if (variant.repeat_reset_above_zero_only && !(program.current_temperature > 0)) return;
+    link_state.ClearRepeatCounts();
+  };
 }
 
 void RunOlderProgram(OlderProgram& older) {

@@ -30,8 +30,7 @@ std::optional<InterfaceReading> ParseInterfaceReading(std::string_view line) {
   InterfaceReading reading;
   reading.value = line[0] == '-' ? -magnitude : magnitude;
   reading.range_index = index;
-  reading.susceptibility_si =
-      static_cast<float>(reading.value) * RANGE_FACTORS[index - 1] * 1e-6f;
+  reading.susceptibility_si = static_cast<float>(reading.value) * RANGE_FACTORS[index - 1] * 1e-6f;
   return reading;
 }
 
@@ -47,8 +46,7 @@ InterfaceReplyKind ClassifyInterfaceReply(std::string_view line, const Interface
     return InterfaceReplyKind::UnitError;
   }
   if (!line.empty() && (line[0] == '+' || line[0] == '-')) {
-    return ParseInterfaceReading(line) ? InterfaceReplyKind::Reading
-                                       : InterfaceReplyKind::Illegal;
+    return ParseInterfaceReading(line) ? InterfaceReplyKind::Reading : InterfaceReplyKind::Illegal;
   }
   return InterfaceReplyKind::Illegal;
 }

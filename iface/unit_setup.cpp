@@ -19,8 +19,7 @@ constexpr float TQ4_DIRECT_INIT_TIMEOUT_S = 20;
 constexpr std::string_view TQ4_OK_REPLY = "OK";
 constexpr std::string_view TQ4_READY_TEXT = "** TQ-4 READY";
 
-void SetUpTq5Interface(temperature::TemperatureProgram& program,
-                       const OlderProgramVariant& older) {
+void SetUpTq5Interface(temperature::TemperatureProgram& program, const OlderProgramVariant& older) {
   auto& screen = program.screen;
   auto& link = program.link;
   screen.Locate(3, 1);
@@ -37,8 +36,7 @@ void SetUpTq5Interface(temperature::TemperatureProgram& program,
   link.WaitSeconds(1);
 }
 
-void SetUpTq4Interface(temperature::TemperatureProgram& program,
-                       const OlderProgramVariant& older) {
+void SetUpTq4Interface(temperature::TemperatureProgram& program, const OlderProgramVariant& older) {
   auto& screen = program.screen;
   auto& link = program.link;
   screen.Locate(2, 1);

@@ -1,5 +1,6 @@
 #include "iface/variant.h"
 
+#include "iface/run_tables.h"
 #include "iface/unit_setup.h"
 
 namespace iface {
@@ -22,8 +23,7 @@ constexpr std::string_view STATUS_LIST_TEVIK45 =
     " ** BXM-4 IS READY ** TQ-5 READY ** COOLING IS OK ** Cool test ON";
 constexpr std::string_view STATUS_LIST_TQ4 = "OK U";
 
-constexpr SetUpStep SETUP_TEVIK45L[] = {
-    {"u", true, true}, {"&", true, true}, {"XC0", true, false}};
+constexpr SetUpStep SETUP_TEVIK45L[] = {{"u", true, true}, {"&", true, true}, {"XC0", true, false}};
 constexpr SetUpStep SETUP_TEVIK45[] = {
     {"u", true, true}, {"&", true, false}, {"XC1", false, false}};
 
@@ -81,7 +81,9 @@ constexpr bridge_link::TemperatureLinkVariant OlderLink(
 
 constexpr TemperatureVariant Older(std::string_view name, UnitKind unit,
                                    bridge_link::TemperatureLinkVariant link,
-                                   std::string_view banner_title, int banner_column, bool tq4) {
+                                   std::string_view banner_title, int banner_column, bool tq4,
+                                   const temperature::RunScreensVariant& screens,
+                                   const temperature::RunCycleVariant& run_cycle) {
   const bool cryostat = unit == UnitKind::Cryostat;
   return {
       .program_name = name,
@@ -122,39 +124,41 @@ constexpr TemperatureVariant Older(std::string_view name, UnitKind unit,
       .init_temperature_unit = tq4 ? InitTq4Unit : nullptr,
       .cryostat_check = name == "TEVIK45L",
       .cooling_test_at_start = name != "TEVIK44L",
-      .cooling = !tq4      ? temperature::CoolingTestForm{}
+      .cooling = !tq4       ? temperature::CoolingTestForm{}
                  : cryostat ? TQ4_CRYOSTAT_COOLING
                             : TQ4_FURNACE_COOLING,
+      .screens = &screens,
+      .run_cycle = &run_cycle,
   };
 }
 
-const TemperatureVariant TEVIK45L_TEMPERATURE = Older(
-    "TEVIK45L", UnitKind::Cryostat,
-    OlderLink("TEVIKL.SAV", "Switch off and on the INTERFACE UNIT run program again",
-              "Switch off and on the INTERFACE UNIT and run TEVIK45L program again",
-              STATUS_LIST_TEVIK45L, "E8 BAD COOLING", LONG_TIMEOUT_TQ5,
-              bridge_link::FatalErrorForm::FatalHeadline, false),
-    "P R O G R A M   T E V I K  4 5 L", 23, false);
-const TemperatureVariant TEVIK44L_TEMPERATURE = Older(
-    "TEVIK44L", UnitKind::Cryostat,
-    OlderLink("TEVIKL.SAV", "Switch off and on the INTERFACE UNIT run TEVIK program again",
-              "Switch off and on the INTERFACE UNIT and run TEVIK44L program again",
-              STATUS_LIST_TQ4, "E8", LONG_TIMEOUT_TEVIK44L,
-              bridge_link::FatalErrorForm::FatalHeadline, true),
-    "P R O G R A M   T E V I K  4 4 L", 23, true);
+const TemperatureVariant TEVIK45L_TEMPERATURE =
+    Older("TEVIK45L", UnitKind::Cryostat,
+          OlderLink("TEVIKL.SAV", "Switch off and on the INTERFACE UNIT run program again",
+                    "Switch off and on the INTERFACE UNIT and run TEVIK45L program again",
+                    STATUS_LIST_TEVIK45L, "E8 BAD COOLING", LONG_TIMEOUT_TQ5,
+                    bridge_link::FatalErrorForm::FatalHeadline, false),
+          "P R O G R A M   T E V I K  4 5 L", 23, false, TEVIK45L_SCREENS, TEVIK45L_RUN_CYCLE);
+const TemperatureVariant TEVIK44L_TEMPERATURE =
+    Older("TEVIK44L", UnitKind::Cryostat,
+          OlderLink("TEVIKL.SAV", "Switch off and on the INTERFACE UNIT run TEVIK program again",
+                    "Switch off and on the INTERFACE UNIT and run TEVIK44L program again",
+                    STATUS_LIST_TQ4, "E8", LONG_TIMEOUT_TEVIK44L,
+                    bridge_link::FatalErrorForm::FatalHeadline, true),
+          "P R O G R A M   T E V I K  4 4 L", 23, true, TEVIK44L_SCREENS, TEVIK44L_RUN_CYCLE);
 const TemperatureVariant TEVIK44_TEMPERATURE = Older(
     "TEVIK44", UnitKind::Furnace,
     OlderLink("TEVIK.SAV", "Switch off and on the INTERFACE UNIT run TEVIK44 program again",
               "Switch off and on the INTERFACE UNIT and run TEVIK program again", STATUS_LIST_TQ4,
               "E8", LONG_TIMEOUT_TEVIK44, bridge_link::FatalErrorForm::ErrorPrefix, true),
-    "P R O G R A M   T E V I K  4 4", 24, true);
-const TemperatureVariant TEVIK45_TEMPERATURE = Older(
-    "TEVIK45", UnitKind::Furnace,
-    OlderLink("TEVIK.SAV", "Switch off and on the INTERFACE UNIT and run program again",
-              "Switch off and on the INTERFACE UNIT and run TEVIK45 program again",
-              STATUS_LIST_TEVIK45, "E8 BAD COOLING", LONG_TIMEOUT_TQ5,
-              bridge_link::FatalErrorForm::FatalHeadline, false),
-    "P R O G R A M   T E V I K  4 5", 24, false);
+    "P R O G R A M   T E V I K  4 4", 24, true, TEVIK44_SCREENS, TEVIK44_RUN_CYCLE);
+const TemperatureVariant TEVIK45_TEMPERATURE =
+    Older("TEVIK45", UnitKind::Furnace,
+          OlderLink("TEVIK.SAV", "Switch off and on the INTERFACE UNIT and run program again",
+                    "Switch off and on the INTERFACE UNIT and run TEVIK45 program again",
+                    STATUS_LIST_TEVIK45, "E8 BAD COOLING", LONG_TIMEOUT_TQ5,
+                    bridge_link::FatalErrorForm::FatalHeadline, false),
+          "P R O G R A M   T E V I K  4 5", 24, false, TEVIK45_SCREENS, TEVIK45_RUN_CYCLE);
 
 }  // namespace
 
@@ -172,6 +176,7 @@ const OlderProgramVariant TEVIK45L{
     .tq4_init_direct = false,
     .wait_before_init_s = 0,
     .ready_blank_width = 0,
+    .repeat_reset_above_zero_only = false,
 };
 
 const OlderProgramVariant TEVIK44L{
@@ -188,6 +193,7 @@ const OlderProgramVariant TEVIK44L{
     .tq4_init_direct = true,
     .wait_before_init_s = 1,
     .ready_blank_width = 50,
+    .repeat_reset_above_zero_only = true,
 };
 
 const OlderProgramVariant TEVIK44{
@@ -204,6 +210,7 @@ const OlderProgramVariant TEVIK44{
     .tq4_init_direct = false,
     .wait_before_init_s = 2,
     .ready_blank_width = 60,
+    .repeat_reset_above_zero_only = false,
 };
 
 const OlderProgramVariant TEVIK45{
@@ -220,6 +227,7 @@ const OlderProgramVariant TEVIK45{
     .tq4_init_direct = false,
     .wait_before_init_s = 0,
     .ready_blank_width = 0,
+    .repeat_reset_above_zero_only = false,
 };
 
 const OlderProgramVariant* OlderOf(const temperature::TemperatureVariant& variant) {

@@ -33,6 +33,8 @@ struct OlderProgramVariant {
   bool tq4_init_direct;               // "*" written and its "OK" required, else SendCommand
   float wait_before_init_s;           // after the initialisation text, before "*"
   int ready_blank_width;              // after "** TQ-4 READY"
+  // The curve screen clears the repeat counters only while the unit is above 0 degrees.
+  bool repeat_reset_above_zero_only;
 };
 
 extern const OlderProgramVariant TEVIK45L;

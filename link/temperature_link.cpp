@@ -119,7 +119,8 @@ void TemperatureLink::CheckBridgeLink(char port_digit) {
     if (elapsed > GREETING_TIMEOUT_S) FailRs232(port_digit);
     IdleFor(GREETING_TIMEOUT_S - elapsed);
   }
-  const std::string text = variant_.greeting_display ? GreetingDisplayOf(reply) : ReplyTextOf(reply);
+  const std::string text =
+      variant_.greeting_display ? GreetingDisplayOf(reply) : ReplyTextOf(reply);
   if (text != variant_.greeting_reply) FailUnexpectedGreeting(text);
 }
 

@@ -70,6 +70,7 @@ const RunScreensVariant TEVIK_SCREENS{
 };
 
 const RunScreensVariant& RunScreensOf(const TemperatureVariant& variant) {
+  if (variant.screens) return *variant.screens;
   if (variant.program_name == "TEVIKL") return TEVIKL_SCREENS;
   if (variant.program_name == "TEVIK") return TEVIK_SCREENS;
   return variant.unit == UnitKind::Cryostat ? TEVIKL_SCREENS : TEVIK_SCREENS;

@@ -11,9 +11,10 @@ using iface::InterfaceReplies;
 using iface::InterfaceReplyKind;
 using iface::ParseInterfaceReading;
 
-const InterfaceReplies TQ5{"** BELT DISABLE ** STOP ** LEVEL SET ** Cool test OFF"
-                           " ** BXM-4 IS READY ** TQ-5 READY ** COOLING IS OK",
-                           "E8 BAD COOLING", "E1 BXM UNBALANCED"};
+const InterfaceReplies TQ5{
+    "** BELT DISABLE ** STOP ** LEVEL SET ** Cool test OFF"
+    " ** BXM-4 IS READY ** TQ-5 READY ** COOLING IS OK",
+    "E8 BAD COOLING", "E1 BXM UNBALANCED"};
 const InterfaceReplies TQ4{"OK U", "E8", "E1"};
 
 TEST(InterfaceReading, ExampleAndRangeIndexForms) {
@@ -23,11 +24,11 @@ TEST(InterfaceReading, ExampleAndRangeIndexForms) {
     int index;
     float si;
   } cases[] = {
-      {"+0512 7", 512, 7, 2.56e-3f},      // the worked example: 512 x 5 x 1e-6
-      {"+0512 07", 512, 7, 2.56e-3f},     // a leading zero in the index
-      {"+0512  7", 512, 7, 2.56e-3f},     // what lies between is not read
-      {"-0040  1", -40, 1, -2e-6f},       // range 1: factor .05
-      {"+1998 11", 1998, 11, 1998e-4f},   // range 11: factor 100
+      {"+0512 7", 512, 7, 2.56e-3f},     // the worked example: 512 x 5 x 1e-6
+      {"+0512 07", 512, 7, 2.56e-3f},    // a leading zero in the index
+      {"+0512  7", 512, 7, 2.56e-3f},    // what lies between is not read
+      {"-0040  1", -40, 1, -2e-6f},      // range 1: factor .05
+      {"+1998 11", 1998, 11, 1998e-4f},  // range 11: factor 100
       {"+0000 10", 0, 10, 0},
   };
   for (const Case& c : cases) {
