@@ -91,7 +91,11 @@ float ReadRunBulk(TemperatureProgram& program) {
 // The run-time step: RunSeconds from the first point, or the fatal end past the limit.
 void StepRunTime(TemperatureProgram& program) {
   auto& run = program.run;
-  const float elapsed = platform::ElapsedSeconds(run.run_start_time, program.rt.clock().Timer());
+  const float now = program.rt.clock().Timer();
+  float elapsed = platform::ElapsedSeconds(run.run_start_time, now);
+  // A start rounded up to its whole second lies up to half a second ahead of the clock: that
+  // is no pass of midnight.
+  if (now < run.run_start_time && run.run_start_time - now <= 0.5f) elapsed = 0;
   if (RunCycleOf(program.variant).run_time_limit && elapsed > RUN_TIME_LIMIT) {
     program.link.WriteLogLine(" Too long execution");
     program.link.ShowFatalError();
