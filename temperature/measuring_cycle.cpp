@@ -279,6 +279,9 @@ void RunMeasuringCycle(TemperatureProgram& program) {
 
   if (RunHasEnded(program)) EndRun(program);
   for (int k : RUN_KEYS) program.rt.events().SetState(k, platform::KeyState::Enabled);
+  // A press held during the pass is served now, before the next pass clears the keys.
+  while (program.rt.events().PollEvents()) {
+  }
 }
 
 void StopRun(TemperatureProgram& program) {
