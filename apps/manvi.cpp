@@ -27,6 +27,8 @@ int main(int argc, char** argv) {
   app.simulate = [](platform::Runtime& rt, platform::Renderer& terminal) {
     sim::BridgeConfig config;
     config.model = sim::BridgeModel::Bxm5;
+    // The demo specimen is turned by a hand that is not perfect, as a real one is.
+    config.placement_error_deg = sim::HAND_PLACEMENT_ERROR_DEG;
     return apps::SimulateBridge(rt, terminal, config);
   };
   app.run = [](platform::Runtime& rt, apps::PortOpener open_port) {

@@ -1,9 +1,11 @@
 #include "arvik/anisotropy_test.h"
 
 #include <string>
+#include <vector>
 
 #include "arvik/aux_dialogs.h"
 #include "arvik/dialogs.h"
+#include "arvik/evaluation_numbers.h"
 #include "arvik/repeat_statistics.h"
 #include "arvik/service_input.h"
 #include "arvik/service_screen.h"
@@ -66,7 +68,7 @@ void RunAnisotropyTest(Shell& shell) {
     screen.Print(h.text);
   }
   screen.SetViewport(VIEW_TOP, VIEW_BOTTOM);
-  float sum_c = 0, sum_s = 0, squares_c = 0, squares_s = 0;
+  std::vector<float> cos_terms, sin_terms;
 
   shell.link.SendCommand("d");
   shell.link.SendCommand("h");
@@ -85,18 +87,16 @@ void RunAnisotropyTest(Shell& shell) {
     screen.PrintNumber(r.range);
     PrintTerms(screen, r.mc, r.ms, r.err_cos, r.err_sin, r.error);
     if (i >= 1) {
-      sum_c += r.mc;
-      sum_s += r.ms;
-      squares_c += r.mc * r.mc;
-      squares_s += r.ms * r.ms;
+      cos_terms.push_back(r.mc);
+      sin_terms.push_back(r.ms);
     }
   }
   KeepViewport(shell, VIEW_TOP, 24);
-  const SpinRepeatResult result = EvaluateSpinRepeat(n, sum_c, sum_s, squares_c, squares_s);
+  const SpinRepeatResult result = EvaluateSpinRepeat(cos_terms, sin_terms);
   screen.PrintLine();
   screen.Print("Resulting");
-  PrintTerms(screen, result.mean_cos, result.mean_sin, result.sd_cos, result.sd_sin,
-             result.combined);
+  PrintTerms(screen, Single(result.mean_cos), Single(result.mean_sin), Single(result.sd_cos),
+             Single(result.sd_sin), Single(result.combined));
   screen.PrintLine();
   screen.Print("--> Press any key to terminate this routine");
   WaitAnyKey(shell);

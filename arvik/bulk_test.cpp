@@ -9,6 +9,7 @@
 #include "arvik/aux_dialogs.h"
 #include "arvik/bulk_test_log.h"
 #include "arvik/dialogs.h"
+#include "arvik/evaluation_numbers.h"
 #include "arvik/repeat_statistics.h"
 #include "arvik/service_input.h"
 #include "arvik/service_screen.h"
@@ -195,27 +196,29 @@ void RunBulkTest(Shell& shell, std::string_view tests_to_go) {
     screen.PrintLine();
     screen.Print("Resulting");
     screen.Tab(22);
-    screen.Print(Eng(result.mean, 4));
+    const float mean = Single(result.mean), mean_drift = Single(result.mean_drift);
+    const float sd = Single(result.sd);
+    screen.Print(Eng(mean, 4));
     screen.Tab(69);
-    screen.PrintLine(Eng(result.mean_drift, 2));
+    screen.PrintLine(Eng(mean_drift, 2));
     const int resulting_row = screen.CursorRow() - 1;
     // The reading rows still in the viewport: the last ones, from its top row down.
     const int first_shown = std::max(0, n - (SHOWN_DEVIATIONS - 1));
     for (int i = first_shown; i <= n; ++i) {
       lib::WaitSeconds(shell.rt, 0.5f);
       screen.Locate(VIEW_TOP + (i - first_shown), 40);
-      screen.Print(Eng(result.deviation[i], 2));
+      screen.Print(Eng(Single(result.deviation[i]), 2));
       screen.Tab(52);
-      screen.PrintUsing("######.##", result.percent[i]);
+      screen.PrintUsing("######.##", Single(result.percent[i]));
     }
     screen.Locate(resulting_row, 40);
-    screen.Print(Eng(result.sd, 2));
+    screen.Print(Eng(sd, 2));
     screen.Tab(54);
-    screen.PrintUsing("####.##", result.relative_error);
+    screen.PrintUsing("####.##", Single(result.relative_error));
     screen.PrintLine();
 
-    const std::string result_line = BulkTestResultLine(
-        serial, n, result.mean, result.sd, result.mean_drift, clock.DateText(), clock.TimeText());
+    const std::string result_line =
+        BulkTestResultLine(serial, n, mean, sd, mean_drift, clock.DateText(), clock.TimeText());
     if (!write_log(result_line) || !write_log(BulkTestSeparatorLine())) return;
     if (print_results) {
       print_line(result_line);
@@ -223,7 +226,7 @@ void RunBulkTest(Shell& shell, std::string_view tests_to_go) {
     }
     screen.Print("Zero level");
     screen.Tab(40);
-    screen.PrintLine(Eng(result.zero_level, 2));
+    screen.PrintLine(Eng(Single(result.zero_level), 2));
     screen.PrintLine();
     shell.rt.Beep();
     if (t < tests) {

@@ -1,5 +1,9 @@
 #include "arvik/dialogs.h"
 
+#include <cctype>
+#include <filesystem>
+#include <string>
+
 #include "arvik/shell.h"
 #include "arvik/status_text.h"
 #include "link/alarm.h"
@@ -67,6 +71,13 @@ void ClearWorkArea(Shell& shell) {
 }
 
 void ShowMissingFile(Shell& shell, std::string_view file_name) {
+  // The screen cannot say where the program looked; a Linux user may have started it elsewhere.
+  std::error_code ec;
+  const std::string dir = std::filesystem::current_path(ec).string();
+  shell.exit_note = std::string(file_name) + " not found in " + (ec ? "." : dir) + " (" +
+                    std::string(shell.variant.program_name) +
+                    " runs in a laboratory directory holding " +
+                    std::string(shell.variant.settings_file_name) + " and PAFA.SAV)";
   shell.screen.ClearScreen();
   shell.screen.PrintLine("####  MISSING FILE  " + std::string(file_name));
   AbortProgram(shell);
@@ -108,7 +119,7 @@ void ExitProgram(Shell& shell) {
     screen.Color(7, 0);
   }
   shell.CloseAllFiles();
-  throw platform::ProgramEnd{shell.exit_code};
+  throw platform::ProgramEnd{shell.exit_code, shell.exit_note};
 }
 
 }  // namespace arvik

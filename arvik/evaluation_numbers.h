@@ -1,7 +1,8 @@
 #pragma once
-// The arithmetic of both programs' tensor evaluations. They run in double: the tests for
-// anisotropy divide small differences of the principal values by a small error, which single
-// precision cannot resolve. A value that cannot be computed (a division by zero, an overflow) is
+// The arithmetic of both programs' tensor evaluations and repeat statistics. They run in double:
+// the tests for anisotropy divide small differences of the principal values by a small error,
+// and a scatter can be far below the rounding of its readings' squares, which single precision
+// cannot resolve. A value that cannot be computed (a division by zero, an overflow) is
 // a NaN that passes through everything computed from it; values are rounded to single only where
 // they are stored or printed.
 

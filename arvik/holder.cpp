@@ -7,6 +7,7 @@
 #include "arvik/aux_dialogs.h"
 #include "arvik/aux_keys.h"
 #include "arvik/dialogs.h"
+#include "arvik/evaluation_numbers.h"
 #include "arvik/settings.h"
 #include "arvik/settings_items.h"
 #include "arvik/shell.h"
@@ -72,54 +73,53 @@ void MeasureHolder(Shell& shell) {
 
   // The readings are uncorrected holder signals.
   s.holder = s.holderc = s.holders = 0;
-  float sum = 0, squares = 0;
+  std::vector<float> bulk_readings;
   for (int i = 1; i <= 3; ++i) {
     BulkCommand(shell);
     const float x = shell.bulk.value;
     At(shell, 7 + i, 20, Eng(x, 4));
-    sum += x;
-    squares += x * x;
+    bulk_readings.push_back(x);
   }
-  const MeanScatter bulk = HolderMeanScatter(sum, squares);
-  s.holder = bulk.mean;
-  const bool mean_ok = HolderBulkAccepted(bulk.mean);
-  const bool scatter_ok = !(bulk.scatter > HOLDER_BULK_SCATTER_MAX);
+  const MeanScatter bulk = SampleMeanScatter(bulk_readings);
+  s.holder = Single(bulk.mean);
+  const float bulk_scatter = Single(bulk.scatter);
+  const bool mean_ok = HolderBulkAccepted(s.holder);
+  const bool scatter_ok = !(bulk_scatter > HOLDER_BULK_SCATTER_MAX);
   accepted = accepted && mean_ok && scatter_ok;
-  At(shell, 13, 20, Eng(bulk.mean, 4), !mean_ok);
-  At(shell, 15, 22, Eng(bulk.scatter, 2), !scatter_ok);
+  At(shell, 13, 20, Eng(s.holder, 4), !mean_ok);
+  At(shell, 15, 22, Eng(bulk_scatter, 2), !scatter_ok);
 
   shell.link.SendCommand("d");
   shell.link.SendCommand("h");
-  float sum_c = 0, sum_s = 0, squares_c = 0, squares_s = 0;
+  std::vector<float> cos_terms, sin_terms;
   for (int i = 1; i <= 3; ++i) {
     shell.spin = SpinResult{};
     shell.link.SendCommand("A");
     const float c = shell.spin.mc, sn = shell.spin.ms;
     At(shell, 7 + i, 42, Eng(c, 2));
     At(shell, 7 + i, 60, Eng(sn, 2));
-    sum_c += c;
-    sum_s += sn;
-    squares_c += c * c;
-    squares_s += sn * sn;
+    cos_terms.push_back(c);
+    sin_terms.push_back(sn);
     const float since = platform::ElapsedSeconds(shell.spin.data_time, shell.rt.clock().Timer());
     const float settle = static_cast<float>(SPIN_SETTLE_TIME);
     if (since <= settle) lib::WaitSeconds(shell.rt, settle - since);
   }
   shell.link.SendCommand("i");
 
-  const MeanScatter cos = HolderMeanScatter(sum_c, squares_c);
-  const MeanScatter sin = HolderMeanScatter(sum_s, squares_s);
-  s.holderc = cos.mean;
-  s.holders = sin.mean;
-  const bool c_ok = !(std::fabs(cos.mean) > HOLDER_SPIN_MAX);
-  const bool s_ok = !(std::fabs(sin.mean) > HOLDER_SPIN_MAX);
-  const bool cs_ok = !(cos.scatter > HOLDER_SPIN_SCATTER_MAX);
-  const bool ss_ok = !(sin.scatter > HOLDER_SPIN_SCATTER_MAX);
+  const MeanScatter cos = SampleMeanScatter(cos_terms);
+  const MeanScatter sin = SampleMeanScatter(sin_terms);
+  s.holderc = Single(cos.mean);
+  s.holders = Single(sin.mean);
+  const float cos_scatter = Single(cos.scatter), sin_scatter = Single(sin.scatter);
+  const bool c_ok = !(std::fabs(s.holderc) > HOLDER_SPIN_MAX);
+  const bool s_ok = !(std::fabs(s.holders) > HOLDER_SPIN_MAX);
+  const bool cs_ok = !(cos_scatter > HOLDER_SPIN_SCATTER_MAX);
+  const bool ss_ok = !(sin_scatter > HOLDER_SPIN_SCATTER_MAX);
   accepted = accepted && c_ok && s_ok && cs_ok && ss_ok;
-  At(shell, 13, 42, Eng(cos.mean, 2), !c_ok);
-  At(shell, 13, 60, Eng(sin.mean, 2), !s_ok);
-  At(shell, 15, 42, Eng(cos.scatter, 2), !cs_ok);
-  At(shell, 15, 60, Eng(sin.scatter, 2), !ss_ok);
+  At(shell, 13, 42, Eng(s.holderc, 2), !c_ok);
+  At(shell, 13, 60, Eng(s.holders, 2), !s_ok);
+  At(shell, 15, 42, Eng(cos_scatter, 2), !cs_ok);
+  At(shell, 15, 60, Eng(sin_scatter, 2), !ss_ok);
 
   screen.PrintLine();
   screen.PrintLine();
@@ -148,13 +148,13 @@ TripleResult MeasureBulkTriple(Shell& shell, const std::function<void(Shell&)>& 
   shell.rt.Tone(1000, 2);
 
   const TripleResult r = EvaluateTriple(readings, drifts);
-  shell.bulk.value = r.mean;
-  shell.bulk.second = r.mean_drift;
+  shell.bulk.value = Single(r.mean);
+  shell.bulk.second = Single(r.mean_drift);
   At(shell, 16, 5, "Resulting");
-  At(shell, 16, 25, Eng(r.mean, 4));
-  At(shell, 16, 57, Eng(r.mean_drift, 2));
-  for (int i = 1; i <= n; ++i) At(shell, 11 + i, 43, Eng(r.deviation[i - 1], 2));
-  At(shell, n + 13, 43, Eng(r.deviation_sd, 2));
+  At(shell, 16, 25, Eng(shell.bulk.value, 4));
+  At(shell, 16, 57, Eng(shell.bulk.second, 2));
+  for (int i = 1; i <= n; ++i) At(shell, 11 + i, 43, Eng(Single(r.deviation[i - 1]), 2));
+  At(shell, n + 13, 43, Eng(Single(r.deviation_sd), 2));
   shell.screen.PrintLine();
   shell.screen.ShowKeyLabels(true);
   return r;

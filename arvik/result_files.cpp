@@ -16,6 +16,9 @@ constexpr std::string_view NAME_HINT = "without extension, 8 chars max.";
 constexpr int HINT_COLUMN = 38;
 constexpr int STATUS_PATH_COLUMN = 2;
 constexpr int STATUS_CLEARED_WIDTH = 30;
+// Columns 2-29: column 30 stays blank before the screen title at 31.
+constexpr std::size_t STATUS_PATH_WIDTH = 28;
+constexpr std::string_view CUT_MARK = "...";
 
 bool RecordCountValid(int16_t next_record, long file_size) {
   if (next_record < FIRST_SPECIMEN_RECORD) return false;
@@ -37,6 +40,14 @@ std::string AskWithHint(platform::Runtime& rt, std::string_view hint, std::strin
   return platform::InputText(rt, prompt);
 }
 
+// Paths on Linux are far longer than the 30 columns the status line has for them: a long one
+// keeps its end (the name and the folders nearest to it) behind a mark, so that the title and
+// the fields to its right are not overwritten.
+void ShowPathInStatusLine(platform::Screen& screen, const std::string& text) {
+  PrintStatusText(screen, 1, std::string(STATUS_CLEARED_WIDTH, ' '));
+  PrintStatusText(screen, STATUS_PATH_COLUMN, ClipStatusPath(text, STATUS_PATH_WIDTH));
+}
+
 void ReportIllegalPath(platform::Runtime& rt) {
   rt.Beep();
   rt.screen().ClearViewport();
@@ -45,6 +56,12 @@ void ReportIllegalPath(platform::Runtime& rt) {
 }
 
 }  // namespace
+
+std::string ClipStatusPath(std::string_view text, std::size_t width) {
+  if (text.size() <= width) return std::string(text);
+  if (width <= CUT_MARK.size()) return std::string(text.substr(text.size() - width));
+  return std::string(CUT_MARK) + std::string(text.substr(text.size() - (width - CUT_MARK.size())));
+}
 
 HeaderCheck CheckResultHeader(const ResultHeader& header, long file_size,
                               const lib::OrientationParameters& p) {
@@ -64,14 +81,12 @@ bool ResultFiles::OpenPair(platform::Runtime& rt) {
   std::string typed = AskWithHint(rt, PATH_HINT, "Path ");
   path_ = typed.empty() ? CurrentDirectory() : platform::NormalizeTypedPath(typed);
   if (path_.empty() || path_.back() != '/') path_ += '/';
-  PrintStatusText(screen, 1, std::string(STATUS_CLEARED_WIDTH, ' '));
-  PrintStatusText(screen, STATUS_PATH_COLUMN, path_);
-  const int name_column = STATUS_PATH_COLUMN + static_cast<int>(path_.size());
+  ShowPathInStatusLine(screen, path_);
 
   screen.PrintLine();
   std::string name = platform::UpperCaseBaseName(
       platform::NormalizeTypedPath(AskWithHint(rt, NAME_HINT, "Name of file ")));
-  PrintStatusText(screen, name_column, name + ".RAN|ASC");
+  ShowPathInStatusLine(screen, path_ + name + ".RAN|ASC");
   std::size_t slash = name.find_last_of('/');
   base_name_ = slash == std::string::npos ? name : name.substr(slash + 1);
   full_base_ = path_ + name;

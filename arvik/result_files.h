@@ -30,6 +30,9 @@ enum class HeaderCheck { Valid, ParameterMismatch, Damaged };
 HeaderCheck CheckResultHeader(const ResultHeader& header, long file_size,
                               const lib::OrientationParameters& p);
 
+// `text` cut to `width` characters for the status line: its end is kept behind "...".
+std::string ClipStatusPath(std::string_view text, std::size_t width);
+
 class ResultFiles {
  public:
   bool selected() const { return selected_; }

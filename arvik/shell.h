@@ -119,6 +119,7 @@ class Shell {
 
   // The program's exit status: 0 after Ctrl+Q, 1 after a fatal screen.
   int exit_code = 0;
+  std::string exit_note;  // for standard error after the program has ended
 
   // The text of the last key read by AskYesNo or WaitAnyKey.
   std::string answer;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "arvik/dialogs.h"
@@ -135,23 +136,28 @@ char InitializeProgram(Shell& shell) {
   return digit;
 }
 
-void RunProgram(Shell& shell) {
-  int first = INSTRUMENT_INIT;
+int StartProgram(Shell& shell, const std::function<void(char digit)>& greet) {
   try {
-    const char digit = InitializeProgram(shell);
-    shell.link.CheckBridgeLink(digit);
-    if (shell.variant.firmware_test) shell.link.CheckFirmwareDate(digit);
+    greet(InitializeProgram(shell));
   } catch (const platform::SwitchScreen& to) {
     // The service chord is live from the start-up on.
-    first = to.target;
+    return to.target;
   } catch (const platform::SerialReceiveError& e) {
     // A damaged character already waiting when the greeting's drain starts.
     try {
       ShowReceiveError(shell, e.what());
     } catch (const platform::SwitchScreen& to) {
-      first = to.target;
+      return to.target;
     }
   }
+  return INSTRUMENT_INIT;
+}
+
+void RunProgram(Shell& shell) {
+  const int first = StartProgram(shell, [&shell](char digit) {
+    shell.link.CheckBridgeLink(digit);
+    if (shell.variant.firmware_test) shell.link.CheckFirmwareDate(digit);
+  });
   RunScreens(shell, first);
 }
 

@@ -240,13 +240,13 @@ void MeasureHolder(Manvi& m) {
 
 float MeasureBulkTriple(Manvi& m) {
   arvik::Shell& shell = m.shell;
-  return arvik::MeasureBulkTriple(shell,
-                                  [&m](arvik::Shell&) {
-                                    arvik::ClearSoftKeys(m.shell);
-                                    OfferAuxKill(m);
-                                    WithdrawKey(m.shell, 10);
-                                  })
-      .mean;
+  arvik::MeasureBulkTriple(shell, [&m](arvik::Shell&) {
+    arvik::ClearSoftKeys(m.shell);
+    OfferAuxKill(m);
+    WithdrawKey(m.shell, 10);
+  });
+  // The mean as the triple left it: rounded to single.
+  return shell.bulk.value;
 }
 
 }  // namespace manvi

@@ -99,17 +99,11 @@ void RegisterManviScreens(Manvi& m) {
 
 void RunManvi(Manvi& m) {
   arvik::Shell& shell = m.shell;
-  int first = arvik::INSTRUMENT_INIT;
-  try {
-    const char digit = arvik::InitializeProgram(shell);
-    if (!m.no_bridge) {
-      shell.link.CheckBridgeLink(digit);
-      shell.link.SetArrivalEnabled(true);
-    }
-  } catch (const platform::SwitchScreen& to) {
-    // The service chord is live from the start-up on.
-    first = to.target;
-  }
+  const int first = arvik::StartProgram(shell, [&m, &shell](char digit) {
+    if (m.no_bridge) return;
+    shell.link.CheckBridgeLink(digit);
+    shell.link.SetArrivalEnabled(true);
+  });
   arvik::RunScreens(shell, first);
 }
 

@@ -26,19 +26,9 @@ CellFont LoadCellFont() {
     const FT_UInt index = FT_Get_Char_Index(face.get(), ch);
     if (index == 0 || FT_Load_Glyph(face.get(), index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0)
       continue;
-    const FT_GlyphSlot slot = face->glyph;
-    const FT_Bitmap& bm = slot->bitmap;
-    if (bm.pixel_mode != FT_PIXEL_MODE_MONO) continue;
-    for (unsigned r = 0; r < bm.rows; ++r) {
-      const int row = ascent - slot->bitmap_top + static_cast<int>(r);
-      if (row < 0 || row >= 14) continue;
-      const uint8_t* src = bm.buffer + static_cast<long>(r) * bm.pitch;
-      for (unsigned c = 0; c < bm.width; ++c) {
-        const int col = slot->bitmap_left + static_cast<int>(c);
-        if (col < 0 || col >= 8) continue;
-        if (src[c / 8] & (0x80 >> (c % 8))) font.glyphs[code][row] |= uint8_t(0x80 >> col);
-      }
-    }
+    CellGlyph& glyph = font.glyphs[code];
+    ForEachGlyphPixel(*face->glyph, ascent, 8, 14,
+                      [&](int row, int col) { glyph[row] |= uint8_t(0x80 >> col); });
   }
   font.loaded = true;
   return font;

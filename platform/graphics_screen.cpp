@@ -117,18 +117,34 @@ bool GraphicsScreen::DrawLine(WorldPoint from, WorldPoint to, int colour, uint16
   const std::optional<PixelPoint> a = ToPixel(from);
   const std::optional<PixelPoint> b = ToPixel(to);
   if (!a || !b) return false;
+  PixelLine(*a, *b, colour, pattern);
+  return true;
+}
+
+bool GraphicsScreen::DrawStroke(WorldPoint from, StrokeDirection direction, int pixels) {
+  const std::optional<PixelPoint> a = ToPixel(from);
+  if (!a) return false;
+  // Steps of Up, Down, Left, Right on the screen.
+  constexpr PixelPoint STEP[] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+  const PixelPoint step = STEP[static_cast<int>(direction)];
+  // Past the screen's size a stroke only runs outside the viewport.
+  pixels = std::clamp(pixels, 0, GRAPHICS_WIDTH + GRAPHICS_HEIGHT);
+  PixelLine(*a, {a->x + pixels * step.x, a->y + pixels * step.y}, colour_, SOLID_PATTERN);
+  return true;
+}
+
+void GraphicsScreen::PixelLine(PixelPoint a, PixelPoint b, int colour, uint16_t pattern) {
   PaintText();
-  const int c = ClampColour(colour);
+  const uint8_t c = static_cast<uint8_t>(ClampColour(colour));
   // Bresenham from a to b; every pixel takes the next bit of the pattern, clipped or not.
-  const int dx = std::abs(b->x - a->x), sx = a->x < b->x ? 1 : -1;
-  const int dy = -std::abs(b->y - a->y), sy = a->y < b->y ? 1 : -1;
+  const int dx = std::abs(b.x - a.x), sx = a.x < b.x ? 1 : -1;
+  const int dy = -std::abs(b.y - a.y), sy = a.y < b.y ? 1 : -1;
   int err = dx + dy;
-  int x = a->x, y = a->y;
+  int x = a.x, y = a.y;
   for (unsigned bit = 0;; ++bit) {
-    if ((pattern >> (15 - bit % 16)) & 1) {
-      if (viewport_.Contains(x, y)) pixels_[y * GRAPHICS_WIDTH + x] = static_cast<uint8_t>(c);
-    }
-    if (x == b->x && y == b->y) break;
+    if (((pattern >> (15 - bit % 16)) & 1) && viewport_.Contains(x, y))
+      pixels_[y * GRAPHICS_WIDTH + x] = c;
+    if (x == b.x && y == b.y) break;
     const int e2 = 2 * err;
     if (e2 >= dy) {
       err += dy;
@@ -140,34 +156,6 @@ bool GraphicsScreen::DrawLine(WorldPoint from, WorldPoint to, int colour, uint16
     }
   }
   ++version_;
-  return true;
-}
-
-bool GraphicsScreen::DrawStroke(WorldPoint from, StrokeDirection direction, int pixels) {
-  const std::optional<PixelPoint> a = ToPixel(from);
-  if (!a) return false;
-  int dx = 0, dy = 0;
-  switch (direction) {
-    case StrokeDirection::Up:
-      dy = -1;
-      break;
-    case StrokeDirection::Down:
-      dy = 1;
-      break;
-    case StrokeDirection::Left:
-      dx = -1;
-      break;
-    case StrokeDirection::Right:
-      dx = 1;
-      break;
-  }
-  PaintText();
-  for (int i = 0; i <= pixels; ++i) {
-    const int x = a->x + i * dx, y = a->y + i * dy;
-    if (viewport_.Contains(x, y)) pixels_[y * GRAPHICS_WIDTH + x] = static_cast<uint8_t>(colour_);
-  }
-  ++version_;
-  return true;
 }
 
 void GraphicsScreen::PlotClipped(int x, int y, int colour) {
@@ -205,6 +193,7 @@ uint64_t GraphicsScreen::Version() const {
 void GraphicsScreen::PaintText() const {
   if (mode_ != ScreenMode::Graphics) return;
   if (painted_valid_ && painted_text_version_ == text_.Version()) return;
+  bool painted = false;
   for (int row = 1; row <= SCREEN_ROWS; ++row) {
     for (int col = 1; col <= SCREEN_COLS; ++col) {
       const Cell cell = ShownCell(text_, row, col);
@@ -212,11 +201,12 @@ void GraphicsScreen::PaintText() const {
       if (painted_valid_ && last == cell) continue;
       PaintCell(row, col, cell);
       last = cell;
+      painted = true;
     }
   }
   painted_valid_ = true;
   painted_text_version_ = text_.Version();
-  ++version_;
+  if (painted) ++version_;
 }
 
 void GraphicsScreen::PaintCell(int row, int col, const Cell& cell) const {

@@ -18,9 +18,10 @@
 //   px = floor((x - left) * (W - 1) / (right - left) + 0.5)
 //   py = floor((top - y) * (H - 1) / (top - bottom) + 0.5)
 // computed in double from the single-precision values, relative to the viewport; so `left` is
-// the viewport's first column, `right` its last, `top` its first row and `bottom` its last. A
-// result outside -32768..32767 (or not a number) cannot be represented: the call draws nothing
-// and says so, and the caller may skip it.
+// the viewport's first column, `right` its last, `top` its first row and `bottom` its last.
+// Without a window a coordinate is rounded the same way, floor(v + 0.5). A result outside
+// -32768..32767 (or not a number) cannot be represented: the call draws nothing and says so, and
+// the caller may skip it.
 //
 // The model never touches a terminal: renderers and the PNG writer read it.
 
@@ -119,7 +120,7 @@ class GraphicsScreen {
   bool DrawLine(WorldPoint from, WorldPoint to, uint16_t pattern = SOLID_PATTERN);
   bool DrawLine(WorldPoint from, WorldPoint to, int colour, uint16_t pattern = SOLID_PATTERN);
   // A short stroke: the line from the point's pixel to the pixel `pixels` steps away in
-  // `direction`, both included, in the current colour.
+  // `direction`, both included, in the current colour (a negative count draws the point only).
   bool DrawStroke(WorldPoint from, StrokeDirection direction, int pixels);
 
   // One screen pixel, clipped by the viewport (what text drawing uses).
@@ -139,6 +140,7 @@ class GraphicsScreen {
   void PaintText() const;
   void PaintCell(int row, int col, const Cell& cell) const;
   void Fill(PixelRect rect, int colour);
+  void PixelLine(PixelPoint a, PixelPoint b, int colour, uint16_t pattern);
   void Plot(int x, int y, int colour);
 
   Screen& text_;

@@ -4,6 +4,7 @@
 // Abandon, main() catches ProgramEnd.
 
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -20,7 +21,10 @@ struct Abandon {
 
 // The program ends with `exit_code`; files close and the terminal is restored by destructors.
 struct ProgramEnd {
-  int exit_code = 0;
+  ProgramEnd(int code = 0, std::string what = {}) : exit_code(code), note(std::move(what)) {}
+  int exit_code;
+  // Said on standard error once the terminal is given back (empty: nothing).
+  std::string note;
 };
 
 }  // namespace platform

@@ -151,6 +151,7 @@ void Screen::ScrollViewport() {
 void Screen::Print(std::string_view text) {
   for (char c : text) PutChar(static_cast<uint8_t>(c));
   Touch();
+  if (print_hook_) print_hook_();
 }
 
 void Screen::PrintLine(std::string_view text) {

@@ -12,9 +12,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace platform {
 
@@ -107,6 +109,9 @@ class Screen {
 
   // Grows on every change; renderers and scripted conditions compare it.
   uint64_t Version() const { return version_; }
+  // Called after every text printed, for a reader that must see texts a later print replaces
+  // before any render (the simulated operator); empty: none.
+  void SetPrintHook(std::function<void()> hook) { print_hook_ = std::move(hook); }
 
  private:
   // (implementation detail; see screen.cpp)
@@ -133,6 +138,7 @@ class Screen {
   std::array<std::string, KEY_COUNT> labels_{};
   bool labels_shown_ = false;
   uint64_t version_ = 0;
+  std::function<void()> print_hook_;
 };
 
 // A cursor position to come back to after writing elsewhere. While a wrap is pending the

@@ -155,6 +155,23 @@ struct Terminal::Impl {
     mvadd_wch(row - 1, col - 1, &cell);
   }
 
+  // The terminal's size; false below 80 x 25, with the too-small text shown once.
+  bool Measure(int& width, int& height) {
+    getmaxyx(stdscr, height, width);
+    if (height < SCREEN_ROWS || width < SCREEN_COLS) {
+      if (!too_small) {
+        too_small = true;
+        ShowTooSmall(width, height);
+      }
+      return false;
+    }
+    if (too_small) {
+      too_small = false;
+      erase();
+    }
+    return true;
+  }
+
   void ShowTooSmall(int width, int height) {
     erase();
     std::string text = TerminalTooSmallText(width, height);
@@ -246,6 +263,12 @@ int Terminal::PollDescriptor() const {
   return STDIN_FILENO;
 }
 
+bool Terminal::TooSmall() const {
+  int height = 0, width = 0;
+  getmaxyx(stdscr, height, width);
+  return height < SCREEN_ROWS || width < SCREEN_COLS;
+}
+
 void Terminal::Bell() {
   beep();
 }
@@ -265,18 +288,9 @@ void Terminal::Render(const Screen& screen) {
     return;
   }
   int height = 0, width = 0;
-  getmaxyx(stdscr, height, width);
-  if (height < SCREEN_ROWS || width < SCREEN_COLS) {
-    if (!im.too_small) {
-      im.too_small = true;
-      im.ShowTooSmall(width, height);
-    }
+  if (!im.Measure(width, height)) {
     for (Drawn& d : im.frame) d.valid = false;
     return;
-  }
-  if (im.too_small) {
-    im.too_small = false;
-    erase();
   }
   im.version = screen.Version();
   for (int r = 1; r <= SCREEN_ROWS; ++r) {
@@ -310,25 +324,13 @@ void Terminal::RenderGraphics(const Screen& text, const GraphicsScreen& graphics
     return;
   }
   int height = 0, width = 0;
-  getmaxyx(stdscr, height, width);
-  if (height < SCREEN_ROWS || width < SCREEN_COLS) {
-    if (!im.too_small) {
-      im.too_small = true;
-      im.ShowTooSmall(width, height);
-    }
-    return;
-  }
-  if (im.too_small) {
-    im.too_small = false;
-    erase();
-  }
+  if (!im.Measure(width, height)) return;
   im.graphics_shown = true;
-  im.graphics_version = graphics.Version();
   auto draw_text_row = [&](int row, int at) {
     for (int c = 1; c <= SCREEN_COLS; ++c) {
       const Cell cell = ShownCell(text, row, c);
       im.DrawGlyph(at, c, Cp437ToUnicode(cell.ch), text.Palette(cell.attr & 15),
-                   text.Palette((cell.attr >> 4) & 7), false);
+                   text.Palette((cell.attr >> 4) & 7), (cell.attr & 0x80) != 0);
     }
   };
   draw_text_row(1, 1);
@@ -336,6 +338,8 @@ void Terminal::RenderGraphics(const Screen& text, const GraphicsScreen& graphics
   draw_text_row(SCREEN_ROWS, height);
   const int rows = height - 3;
   const std::vector<TerminalCell> cells = GraphAreaCells(graphics, width, rows);
+  // Taken after the cells: reading the pixels paints the text layer first.
+  im.graphics_version = graphics.Version();
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < width; ++c) {
       const TerminalCell& cell = cells[static_cast<std::size_t>(r) * width + c];

@@ -30,6 +30,8 @@ class Terminal : public KeySource, public Renderer {
   // the cells left (graphics_cells.h).
   void RenderGraphics(const Screen& text, const GraphicsScreen& graphics) override;
   void Bell();
+  // The terminal is smaller than 80 x 25 now (its size as of the last key read).
+  bool TooSmall() const;
 
  private:
   struct Impl;

@@ -37,9 +37,10 @@ mkdir -p "$out"
 out="$(cd "$out" && pwd)"
 seeds="$(pwd)/tests/data/fuzz"
 
-scripts/setup.sh
+# Only fuzzing needs clang and its libFuzzer runtime (the Debian default version).
+scripts/setup.sh clang libclang-rt-dev
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DROCKMAG_FUZZ=ON \
-  -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS="-O1 -g" >/dev/null
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" >/dev/null
 cmake --build "$build" --target fuzz_all -j "$(nproc)"
 
 if [ ${#targets[@]} -eq 0 ]; then

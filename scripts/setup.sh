@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need (only those missing).
+# Installs the Debian packages that building, running and testing the programs need, and any
+# further packages named on the command line (scripts/fuzz.sh adds what fuzzing needs); only
+# those missing are installed.
+#   scripts/setup.sh [PACKAGE...]
 set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
   libncurses-dev libgtest-dev libfreetype-dev libpng-dev libbenchmark-dev
-  clang libclang-rt-14-dev tmux
+  tmux
   fonts-wine xfonts-75dpi xfonts-terminus
+  "$@"
 )
 
 missing=()

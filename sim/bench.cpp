@@ -49,6 +49,27 @@ Frame StaticDirectionFrame(int d) {
   return {e1, e2, e3};
 }
 
+namespace {
+
+// The rows of `frame` turned by the rotation vector w (Rodrigues).
+Frame Turned(const Frame& frame, const Vec3& w) {
+  const double angle = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+  if (angle == 0) return frame;
+  const Vec3 u{w[0] / angle, w[1] / angle, w[2] / angle};
+  const double c = std::cos(angle), s = std::sin(angle);
+  Frame out{};
+  for (int r = 0; r < 3; ++r) {
+    const Vec3& v = frame[r];
+    const double dot = u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
+    const Vec3 cross{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                     u[0] * v[1] - u[1] * v[0]};
+    for (int i = 0; i < 3; ++i) out[r][i] = v[i] * c + cross[i] * s + u[i] * dot * (1 - c);
+  }
+  return out;
+}
+
+}  // namespace
+
 SymmetricTensor Bench::CoilTensor() const {
   switch (item) {
     case CoilItem::Nothing:
@@ -58,7 +79,8 @@ SymmetricTensor Bench::CoilTensor() const {
     case CoilItem::Standard:
       return standard.Tensor();
     case CoilItem::Specimen: {
-      const Frame frame = direction > 0 ? StaticDirectionFrame(direction) : SpinPositionFrame(axis);
+      const Frame frame = direction > 0 ? Turned(StaticDirectionFrame(direction), misplacement)
+                                        : SpinPositionFrame(axis);
       return specimen.InFrame(frame) + holder;
     }
   }

@@ -27,6 +27,9 @@ struct Bench {
   CoilItem item = CoilItem::Specimen;
   int axis = 3;       // spin position 1-3 of the specimen
   int direction = 0;  // static direction 1-15; 0 = the specimen sits in its spin position
+  // How far a specimen placed by hand in a static direction sits turned from it: a rotation
+  // vector (radians) in specimen axes; zero for a perfect placement.
+  Vec3 misplacement{0, 0, 0};
 
   SymmetricTensor specimen{3.10e-4, 3.00e-4, 2.88e-4, 4.0e-6, -2.0e-6, 3.0e-6};
   SymmetricTensor holder{-7.97e-6, -8.03e-6, -8.0e-6, 0.02e-6, 0, 0};

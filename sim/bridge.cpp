@@ -18,7 +18,17 @@ constexpr int WORD_TIME_PERIODS = 4;
 }  // namespace
 
 Bridge::Bridge(BridgeConfig config)
-    : config_(std::move(config)), signal_(config_), belt_enabled_(HasSpinner()) {}
+    : config_(std::move(config)),
+      signal_(config_),
+      placement_rng_(config_.seed * 2654435761u + 17),
+      belt_enabled_(HasSpinner()) {}
+
+void Bridge::Misplace() {
+  if (config_.placement_error_deg <= 0) return;
+  if (bench_.item != CoilItem::Specimen || bench_.direction == 0) return;
+  const double sigma = config_.placement_error_deg * M_PI / 180;
+  for (double& w : bench_.misplacement) w = sigma * placement_unit_(placement_rng_);
+}
 
 void Bridge::OnByte(uint8_t byte, double t) {
   if (byte == 'S') {
@@ -81,6 +91,7 @@ void Bridge::Execute(const std::string& command, double t) {
   } else if (command == "A" || command == "B") {
     if (command == "A" && !HasSpinner()) return Answer(command, quick, error);
     if (policy_) policy_->BeforeMeasurement(bench_, command[0]);
+    Misplace();
     std::optional<InBandRequest> request;
     if (auto fault = faults_.Take(FaultKind::InBandCode, command))
       request = InBandRequest{fault->code, fault->position};

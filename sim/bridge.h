@@ -5,6 +5,7 @@
 // answers with reply lines and sample blocks paced by the line. A command that comes while it
 // is busy (the stop "S" or any other) cuts off whatever it has not sent yet.
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -50,11 +51,15 @@ class Bridge : public platform::SerialDevice {
               std::vector<AnswerChunk> rest = {});
   std::string FirmwareReply() const;
   bool HasSpinner() const { return config_.model == BridgeModel::Bxm5s; }
+  // A new hand placement of the specimen in its static direction.
+  void Misplace();
 
   BridgeConfig config_;
   Bench bench_;
   FaultPlan faults_;
   SignalSource signal_;
+  std::mt19937_64 placement_rng_;
+  std::normal_distribution<double> placement_unit_{0.0, 1.0};
   RangeState ranges_;
   platform::SimulatedLine* line_ = nullptr;
   BenchPolicy* policy_ = nullptr;

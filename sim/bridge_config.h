@@ -10,6 +10,9 @@ namespace sim {
 // BXM-5S carries the spinner and the specimen belt; BXM-5 measures bulk only.
 enum class BridgeModel { Bxm5s, Bxm5 };
 
+// The tilt of a careful operator's hand placement (degrees, standard deviation about each axis).
+inline constexpr double HAND_PLACEMENT_ERROR_DEG = 1.0;
+
 struct BridgeTiming {
   double reply_latency_s = 0.03;     // command to first reply byte, quick commands
   double greeting_s = 0.05;          // "e", "t"
@@ -33,6 +36,10 @@ struct BridgeConfig {
   double noise_si = 2e-8;     // standard deviation of one sample from the coil
   double noise_counts = 0.5;  // and from the amplifier and converter, in counts of the range
   double drift_si_per_s = 2e-10;
+  // A specimen turned into its static directions by hand sits a little off each time: the
+  // standard deviation of that tilt about each axis, drawn anew for every reading. It is what
+  // gives the residuals of a static measurement their size.
+  double placement_error_deg = 0;
   double unzeroed_offset_si = 5e-7;   // zero level before the first zeroing
   double range_scale_constant = 1.0;  // the laboratory's settings carry the same constant
   uint64_t seed = 1;

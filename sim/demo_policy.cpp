@@ -2,6 +2,14 @@
 
 namespace sim {
 
+DemoBenchPolicy::DemoBenchPolicy(platform::Screen& screen) : screen_(screen) {
+  screen_.SetPrintHook([this] { Watch(); });
+}
+
+DemoBenchPolicy::~DemoBenchPolicy() {
+  screen_.SetPrintHook(nullptr);
+}
+
 int DemoBenchPolicy::FirstEmptyCell() const {
   for (int d = 1; d <= STATIC_DIRECTIONS; ++d) {
     const int row = 7 + 2 * ((d - 1) % 5);
@@ -14,8 +22,7 @@ int DemoBenchPolicy::FirstEmptyCell() const {
 }
 
 void DemoBenchPolicy::Watch() {
-  const auto cue = ReadScreenCue(screen_);
-  if (cue && cue->kind == ScreenCue::Kind::Direction) direction_ = cue->number;
+  if (const auto cue = ReadDirectionCue(screen_)) direction_ = cue->number;
 }
 
 void DemoBenchPolicy::BeforeMeasurement(Bench& bench, char command) {

@@ -2,9 +2,9 @@
 // The demo operator: places items in the coil as the program's screen asks for them.
 //
 // The static sequence clears its "Next direction" row just before the reading, so the operator
-// keeps the last direction asked for; give the policy a look at every screen the program
-// renders (WatchingRenderer) and it never misses one. Without that it takes the first
-// direction the grid of readings does not show yet.
+// keeps the last direction asked for. It reads that row after every print on the screen: a
+// space bar typed ahead ends the wait before any render, and the operator must not miss the
+// direction then. (WatchingRenderer, for the renderer, looks at each rendered screen too.)
 
 #include <optional>
 
@@ -18,7 +18,11 @@ namespace sim {
 
 class DemoBenchPolicy : public BenchPolicy, public ScreenWatcher {
  public:
-  explicit DemoBenchPolicy(const platform::Screen& screen) : screen_(screen) {}
+  // Watches every print on `screen` until destroyed.
+  explicit DemoBenchPolicy(platform::Screen& screen);
+  ~DemoBenchPolicy() override;
+  DemoBenchPolicy(const DemoBenchPolicy&) = delete;
+  DemoBenchPolicy& operator=(const DemoBenchPolicy&) = delete;
 
   // Notes what the screen asks for now.
   void Watch() override;
@@ -28,7 +32,7 @@ class DemoBenchPolicy : public BenchPolicy, public ScreenWatcher {
   // Without a watched prompt: the first direction whose reading the grid does not show yet.
   int FirstEmptyCell() const;
 
-  const platform::Screen& screen_;
+  platform::Screen& screen_;
   int direction_ = 0;  // the last static direction asked for
 };
 

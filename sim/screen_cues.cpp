@@ -28,6 +28,19 @@ int NumberAfter(const platform::Screen& screen, int row, int col, const std::str
 
 }  // namespace
 
+std::optional<ScreenCue> ReadDirectionCue(const platform::Screen& screen) {
+  // Static sequence: the direction asked for, or the one to be repeated.
+  if (screen.At(PAGE, 21, 29).ch == 'N') {
+    if (int d = NumberAfter(screen, 21, 29, "Next direction "); d >= 1 && d <= 15)
+      return ScreenCue{ScreenCue::Kind::Direction, d};
+  }
+  if (screen.At(PAGE, 22, 22).ch == 'D') {
+    if (int d = NumberAfter(screen, 22, 22, "Direction to be repeated "); d >= 1 && d <= 15)
+      return ScreenCue{ScreenCue::Kind::Direction, d};
+  }
+  return std::nullopt;
+}
+
 std::optional<ScreenCue> ReadScreenCue(const platform::Screen& screen) {
   using Kind = ScreenCue::Kind;
   // Holder: the spinning program's table head, the static program's and the bulk series' title.
@@ -37,11 +50,7 @@ std::optional<ScreenCue> ReadScreenCue(const platform::Screen& screen) {
   if (Shows(screen, 5, 1, "CALIBRATION") || Shows(screen, 4, 14, "C A L I B R A T I O N") ||
       Shows(screen, 4, 1, "CALIBRATION is repeated"))
     return ScreenCue{Kind::Standard};
-  // Static sequence: the direction asked for, or the one to be repeated.
-  if (int d = NumberAfter(screen, 21, 29, "Next direction "); d >= 1 && d <= 15)
-    return ScreenCue{Kind::Direction, d};
-  if (int d = NumberAfter(screen, 22, 22, "Direction to be repeated "); d >= 1 && d <= 15)
-    return ScreenCue{Kind::Direction, d};
+  if (auto cue = ReadDirectionCue(screen)) return cue;
   // MAIN: the blinking marker above the key of the axis being measured, or of the bulk.
   if (Shows(screen, 1, 31, "MAIN")) {
     for (int axis = 1; axis <= 3; ++axis)

@@ -22,5 +22,8 @@ struct ScreenCue {
 
 // The cue the screen shows now, if any.
 std::optional<ScreenCue> ReadScreenCue(const platform::Screen& screen);
+// Only the static direction asked for, if the screen shows one (quick enough to run after
+// every print).
+std::optional<ScreenCue> ReadDirectionCue(const platform::Screen& screen);
 
 }  // namespace sim

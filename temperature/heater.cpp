@@ -83,6 +83,7 @@ void SendFurnacePower(TemperatureProgram& program) {
   SendPower(program, text);
   events.SetState(1, platform::KeyState::Enabled);
   events.SetState(5, platform::KeyState::Enabled);
+  ServePendingKeys(program);
 }
 
 }  // namespace temperature

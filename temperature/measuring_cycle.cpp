@@ -127,7 +127,7 @@ void CheckHeating(TemperatureProgram& program) {
   const float t = program.current_temperature;
   if (!(static_cast<float>(run.run_seconds) - run.watchdog_time > WATCHDOG_PERIOD)) return;
   run.watchdog_time = run.run_seconds;
-  if (t - WATCHDOG_MIN_RISE > run.watchdog_temperature) {
+  if (HeatingCheckPasses(t, run.watchdog_temperature)) {
     run.watchdog_temperature = t;
     return;
   }
@@ -204,6 +204,10 @@ void RedrawPass(TemperatureProgram& program, float& susceptibility) {
 
 }  // namespace
 
+bool HeatingCheckPasses(float t, float watchdog_temperature) {
+  return t - WATCHDOG_MIN_RISE > watchdog_temperature;
+}
+
 void ShowRunLimits(TemperatureProgram& program) {
   auto& screen = program.screen;
   const bool colour = program.settings.colour_flag != 0;
@@ -279,9 +283,7 @@ void RunMeasuringCycle(TemperatureProgram& program) {
 
   if (RunHasEnded(program)) EndRun(program);
   for (int k : RUN_KEYS) program.rt.events().SetState(k, platform::KeyState::Enabled);
-  // A press held during the pass is served now, before the next pass clears the keys.
-  while (program.rt.events().PollEvents()) {
-  }
+  ServePendingKeys(program);
 }
 
 void StopRun(TemperatureProgram& program) {

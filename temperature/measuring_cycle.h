@@ -15,6 +15,9 @@ void RunMeasuringCycle(TemperatureProgram& program);
 // then the curve screen (no point yet) or the file-name step. Never returns.
 [[noreturn]] void StopRun(TemperatureProgram& program);
 
+// The furnace's heating check: more than WATCHDOG_MIN_RISE above the last passed check.
+bool HeatingCheckPasses(float t, float watchdog_temperature);
+
 // "Tmax:" and "Tmin:" on row 2 of the curve screen.
 void ShowRunLimits(TemperatureProgram& program);
 

@@ -49,6 +49,14 @@ void BlankRow1(TemperatureProgram& program) {
 
 }  // namespace
 
+bool StartOffered(float t, float tmin, const PreRunWaitVariant& v) {
+  return v.start_at_threshold ? t <= tmin - START_OFFSET : t < tmin - START_OFFSET;
+}
+
+bool StartNowCalled(float t, float tmin, const PreRunWaitVariant& v) {
+  return v.start_now_at_threshold ? t >= tmin - START_NOW_OFFSET : t > tmin - START_NOW_OFFSET;
+}
+
 void WaitForStartPass(TemperatureProgram& program) {
   auto& events = program.rt.events();
   auto& screen = program.screen;
@@ -82,9 +90,7 @@ void WaitForStartPass(TemperatureProgram& program) {
     Prompt(program, 15, "-->> Be ready to Apply Argon");
     Sound(program, BE_READY_CALL);
   }
-  const bool cold_enough =
-      v.start_at_threshold ? t <= tmin - START_OFFSET : t < tmin - START_OFFSET;
-  if (cold_enough && program.wait_state < STATE_MEASURING) {
+  if (StartOffered(t, tmin, v) && program.wait_state < STATE_MEASURING) {
     BlankRow1(program);
     Prompt(program, 14, "-->> Apply Argon and Start Measurement");
     Sound(program, ARGON_CALL);

@@ -6,6 +6,12 @@
 namespace temperature {
 
 class TemperatureProgram;
+struct PreRunWaitVariant;
+
+// START is offered: the cryostat is cold enough (Tmin - 2.5).
+bool StartOffered(float t, float tmin, const PreRunWaitVariant& v);
+// After the offer the cryostat warms past Tmin - 2: the start-now call.
+bool StartNowCalled(float t, float tmin, const PreRunWaitVariant& v);
 
 // Never returns; left through the keys' handlers, Ctrl+Q or a fatal exit.
 [[noreturn]] void WaitForStartTemperature(TemperatureProgram& program);

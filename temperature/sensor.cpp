@@ -152,6 +152,14 @@ void RearmFunctionKeys(TemperatureProgram& program) {
       events.SetState(k, platform::KeyState::Enabled);
     }
   }
+  ServePendingKeys(program);
+}
+
+void ServePendingKeys(TemperatureProgram& program) {
+  // A press held back meanwhile is handled right after its key comes back, before the next
+  // step can disarm it.
+  while (program.rt.events().PollEvents()) {
+  }
 }
 
 }  // namespace temperature

@@ -56,24 +56,13 @@ std::optional<FntFace> ReadBitmapFace(const std::string& file_name, const std::s
       glyphs.emplace_back();
       continue;
     }
-    const FT_GlyphSlot slot = face->glyph;
-    const FT_Bitmap& bm = slot->bitmap;
     FntGlyph g;
-    g.width = std::max(1, static_cast<int>((slot->advance.x + 32) >> 6));
+    g.width = std::max(1, static_cast<int>((face->glyph->advance.x + 32) >> 6));
     const int pitch = (g.width + 7) / 8;
     g.bits.assign(static_cast<std::size_t>(pitch) * out.pixel_height, 0);
-    if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
-      for (unsigned r = 0; r < bm.rows; ++r) {
-        const int row = out.ascent - slot->bitmap_top + static_cast<int>(r);
-        if (row < 0 || row >= out.pixel_height) continue;
-        const uint8_t* src = bm.buffer + static_cast<long>(r) * bm.pitch;
-        for (unsigned c = 0; c < bm.width; ++c) {
-          const int col = slot->bitmap_left + static_cast<int>(c);
-          if (col < 0 || col >= g.width || !(src[c / 8] & (0x80 >> (c % 8)))) continue;
-          g.bits[row * pitch + col / 8] |= uint8_t(0x80 >> (col % 8));
-        }
-      }
-    }
+    platform::ForEachGlyphPixel(
+        *face->glyph, out.ascent, g.width, out.pixel_height,
+        [&](int row, int col) { g.bits[row * pitch + col / 8] |= uint8_t(0x80 >> (col % 8)); });
     if (code == out.default_char) fallback = g;
     glyphs.push_back(std::move(g));
   }

@@ -3,7 +3,10 @@
 //   fon-writer --output FILE [--module NAME] [--copyright TEXT] SOURCE...
 //
 // Each SOURCE (a PCF or BDF file, gzip-compressed or not) becomes one face, in the order given.
-// The file is written beside its final name and then renamed, so a reader never sees half of it.
+// The file is written beside its final name and then renamed, so a reader never sees half of
+// it.
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -46,7 +49,8 @@ int main(int argc, char** argv) {
   }
   try {
     const std::string bytes = tools::BuildFon(faces, module, description);
-    const std::string temporary = output + ".part";
+    // Two build folders may write the same file at once: each through a name of its own.
+    const std::string temporary = output + ".part" + std::to_string(::getpid());
     {
       std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
       out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

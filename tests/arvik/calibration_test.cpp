@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "arvik/settings.h"
 #include "platform/number_text.h"
@@ -71,6 +72,9 @@ struct RefusedCase {
   double phase_deg;
   bool bulk_blinks, phase_blinks;
 };
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RefusedCalibration : public CalibrationTest,
                            public ::testing::WithParamInterface<RefusedCase> {

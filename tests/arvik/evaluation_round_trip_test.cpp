@@ -94,21 +94,9 @@ TEST_F(RoundTrip, ReportGivesTheSpecimensPrincipalValuesAndDirectionsInEveryFram
   for (int i = 0; i < 3; ++i) axes[i] = {axes_matrix[0][i], axes_matrix[1][i], axes_matrix[2][i]};
 
   // Measure, then evaluate: a new pair, manual orientation with one tectonic system.
-  PressAtMain(1);
-  AfterMeasurement(1, F(2));
-  AfterMeasurement(2, F(3));
-  AfterMeasurement(3, F(4));
-  AfterMeasurement(4, F(5));
   const double azimuth = 70, dip = 40;
   const double a1 = 20, a2 = 30, a3 = 110;  // tilt 30 towards 20 (+ P4 = 0), fold axis not given
-  s.keys().When(3, 1, "Path ? ", dir.path().string() + "\r");
-  s.keys().Type(0, "trip\r");
-  s.keys().Type(0, "sim-1\r");
-  s.keys().Type(0, "2");   // manual input
-  s.keys().Type(0, "\r");  // no locality data
-  s.keys().Type(0, "70, 40\r");
-  s.keys().Type(0, "1");
-  s.keys().Type(0, "ab, 20, 30, 110, 0\r");
+  MeasureAndEvaluateManually(dir.path().string(), "1ab, 20, 30, 110, 0\r");
   s.keys().At(0, platform::Key::Char(platform::CHAR_ESC));
   s.keys().Type(0, "yn");
   s.keys().When(1, 31, "MAIN  ", CtrlQ());

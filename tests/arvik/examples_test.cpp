@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "lib/pafa_file.h"
 #include "lib/settings.h"
@@ -58,16 +59,29 @@ TEST(Examples, PafaFileHasBothSectionsValid) {
   EXPECT_EQ(pafa.Number(1), 12.0f);
 }
 
-TEST(Examples, HelpTextFitsTheViewerAndNamesTheKeys) {
-  auto text = platform::ReadWholeFile((EXAMPLES / "ARVIK.HLP").string());
-  ASSERT_TRUE(text);
-  auto lines = platform::ReadTextLines((EXAMPLES / "ARVIK.HLP").string());
-  ASSERT_TRUE(lines);
-  for (const auto& line : *lines) EXPECT_LE(line.size(), 76u) << line;
-  for (const char* word : {"Ax1",         "Ax2",    "Ax3",    "Bulk3",  "Eval",   "ActVol", "Stop",
-                           "Kill",        "Etal",   "Cal",    "Hol",    "Orpar",  "Anfac",  "U/D",
-                           "CALIBRATION", "HOLDER", "Axis 1", "Axis 2", "Axis 3", "Ctrl+Q"})
-    EXPECT_NE(text->find(word), std::string::npos) << word;
+TEST(Examples, HelpTextsFitTheViewerAndNameTheKeys) {
+  struct HelpText {
+    const char* file;
+    std::vector<const char*> words;
+  };
+  const HelpText texts[] = {
+      {"ARVIK.HLP",
+       {"Ax1",    "Ax2",    "Ax3",    "Bulk3",       "Eval",   "ActVol", "Stop",
+        "Kill",   "Etal",   "Cal",    "Hol",         "Orpar",  "Anfac",  "U/D",
+        "Axis 1", "Axis 2", "Axis 3", "CALIBRATION", "HOLDER", "Ctrl+Q", "Press <CR>"}},
+      {"MANVI.HLP",
+       {"15dir", "Corr", "Eval", "ActVol", "Kill", "Etal", "Cal", "Hol", "Orpar", "Anfac", "Zero",
+        "Next direction", "Direction to be repeated", "<SPACE>", "<CTRL+Q>"}},
+  };
+  for (const HelpText& help : texts) {
+    auto text = platform::ReadWholeFile((EXAMPLES / help.file).string());
+    ASSERT_TRUE(text) << help.file;
+    auto lines = platform::ReadTextLines((EXAMPLES / help.file).string());
+    ASSERT_TRUE(lines);
+    for (const auto& line : *lines) EXPECT_LE(line.size(), 76u) << help.file << ": " << line;
+    for (const char* word : help.words)
+      EXPECT_NE(text->find(word), std::string::npos) << help.file << ": " << word;
+  }
 }
 
 using ExampleLaboratory = ShellScenario;

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <ostream>
 #include <regex>
 
 #include "lib/sample_block.h"
@@ -174,6 +175,9 @@ struct HolderCase {
   float holder;
   bool warned;
 };
+void PrintTo(const HolderCase& c, std::ostream* os) {
+  *os << "HOLDER " << c.holder << (c.warned ? ", warned" : ", measured");
+}
 
 class HolderWindowTest : public ShellScenario, public ::testing::WithParamInterface<HolderCase> {};
 

@@ -176,7 +176,9 @@ TEST_F(ResultFilesDialog, NewPairIsEmptyUntilItsFirstRecord) {
   EXPECT_TRUE(ScreenHas("drive:\\dir1\\dir2\\...\\     <CR> ... current"));
   EXPECT_EQ(Row(3).substr(0, 7), "Path ? ");
   const std::string path = (dir.path() / "data").string() + "/";
-  EXPECT_SCREEN_ROW(s.screen(), 1, 2, path + "TEST.RAN|ASC");
+  // The path is longer than its field: its end is shown, and nothing passes column 30.
+  EXPECT_SCREEN_ROW(s.screen(), 1, 2, ClipStatusPath(path + "TEST.RAN|ASC", 28));
+  EXPECT_SCREEN_ROW(s.screen(), 1, 30, std::string(51, ' '));
   EXPECT_EQ(files.full_base(), path + "TEST");
   EXPECT_EQ(files.base_name(), "TEST");
   EXPECT_TRUE(files.RanEmpty());

@@ -46,6 +46,11 @@ class ShellScenario : public ::testing::Test {
   // After the measurement of `axis` (1-3, 4 the bulk) has shown its result and ended, `next`.
   void AfterMeasurement(int axis, platform::Key next);
 
+  // The four measurements of the specimen on MAIN, then F5 and, for a new pair of result files
+  // TRIP in `folder`, the specimen SIM-1 with manual orientation (no locality data, azimuth 70,
+  // dip 40); `systems` answers the tectonic-system question and what follows it.
+  void MeasureAndEvaluateManually(const std::string& folder, const std::string& systems);
+
   // The labels F1-F10 as shown now.
   std::vector<std::string> ShownLabels() const;
   // F7 " Help " at MAIN runs the next probe (the viewer's place) and returns to MAIN.
@@ -110,6 +115,22 @@ inline ShellScenario::ShellScenario(double start_of_day, sim::BridgeConfig confi
     if (next_probe_ < probes_.size()) probes_[next_probe_++]();
     return true;
   };
+}
+
+inline void ShellScenario::MeasureAndEvaluateManually(const std::string& folder,
+                                                      const std::string& systems) {
+  PressAtMain(1);
+  AfterMeasurement(1, F(2));
+  AfterMeasurement(2, F(3));
+  AfterMeasurement(3, F(4));
+  AfterMeasurement(4, F(5));
+  s.keys().When(3, 1, "Path ? ", folder + "\r");
+  s.keys().Type(0, "trip\r");
+  s.keys().Type(0, "sim-1\r");
+  s.keys().Type(0, "2");   // manual input
+  s.keys().Type(0, "\r");  // no locality data
+  s.keys().Type(0, "70, 40\r");
+  s.keys().Type(0, systems);
 }
 
 inline std::vector<std::string> ShellScenario::ShownLabels() const {

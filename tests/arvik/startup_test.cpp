@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <ostream>
 
 #include "platform/files.h"
 #include "sim/faults.h"
@@ -18,6 +20,9 @@ struct MissingFileCase {
   std::function<void()> spoil;
   const char* message;
 };
+void PrintTo(const MissingFileCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class MissingFileTest : public ShellScenario,
                         public ::testing::WithParamInterface<MissingFileCase> {};
@@ -31,6 +36,12 @@ TEST_P(MissingFileTest, EndsTheProgramBeforeThePortIsUsed) {
   EXPECT_EQ(s.sound().events().size(), 3u);  // the alarm
   EXPECT_EQ(port->Written(), "");
   EXPECT_EQ(opened_port, "");
+  // Standard error names the directory the program looked in.
+  const std::string message = GetParam().message;
+  const std::string file = message.substr(message.rfind(' ') + 1);
+  EXPECT_EQ(shell.exit_note, file + " not found in " + std::filesystem::current_path().string() +
+                                 " (ARVIK runs in a laboratory directory holding ARVIK.SAV and "
+                                 "PAFA.SAV)");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -179,6 +190,9 @@ struct FirmwareCase {
   int month, year;
   bool accepted;
 };
+void PrintTo(const FirmwareCase& c, std::ostream* os) {
+  *os << "month " << c.month << " year " << c.year << (c.accepted ? ", accepted" : ", refused");
+}
 
 class FirmwareTest : public ShellScenario, public ::testing::WithParamInterface<FirmwareCase> {
  protected:

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # End to end: the built TEVIK and TEVIKL in tmux (80 x 25), TEVIK first against temperature-sim
-# on a pseudo-terminal (the real serial code path), then both with --simulate. Each run must
-# pass the banner, the instrument initialisation and the cooling test, the parameter menu and
-# the curve-file dialog, reach the curve screen with its temperature, open F1's key bar and
-# leave with F10. TEVIK's idle curve screen is measured for CPU time.
+# on a pseudo-terminal (the real serial code path), then both with --simulate. Each run passes
+# the banner, the instrument initialisation and the cooling test, the parameter menu and the
+# curve-file dialog, reaches the curve screen with its temperature, opens F1's key bar and
+# leaves with F10. TEVIK's idle curve screen is measured for CPU time.
 #   temperature_e2e.sh TEVIK_EXECUTABLE TEVIKL_EXECUTABLE TEMPERATURE_SIM_EXECUTABLE EXAMPLES_DIR
 # Exit status 77 (skipped) when tmux is not installed.
 set -euo pipefail
@@ -11,23 +11,10 @@ tevik=$(realpath "$1")
 tevikl=$(realpath "$2")
 temperature_sim=$(realpath "$3")
 examples=$(realpath "$4")
-
-command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
-
-work=$(mktemp -d)
-socket="temperature-e2e-$$"
-sim_pid=""
-cleanup() {
-  tmux -L "$socket" kill-server 2>/dev/null || true
-  exec 3>&- 2>/dev/null || true
-  if [ -n "$sim_pid" ]; then kill "$sim_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 session=run
 # shellcheck source=tests/e2e/tmux_helpers.sh
 source "$(dirname "$0")/tmux_helpers.sh"
+e2e_setup temperature-e2e
 
 keys() { tmux -L "$socket" send-keys -t "$session" "$@"; }
 # wait_any REGEX SECONDS: until some row of the pane matches REGEX.
@@ -50,13 +37,10 @@ cpu_seconds() {
 # run_case NAME COMMAND BANNER LOG MENU_PROMPT CURVE_FILE MEASURE_CPU
 run_case() {
   local lab="$work/$1"
-  mkdir -p "$lab"
-  find "$examples" -maxdepth 1 -type f -exec cp {} "$lab"/ \;
-  tmux -L "$socket" new-session -d -s run -x 80 -y 25 \
-    "cd '$lab' && $2; echo PROGRAM-EXIT=\$?; sleep 120"
-  wait_any "$3" 10
-  wait_any 'Temperature sensor test +Temp: +[0-9]+\.[0-9]' 60
-  wait_any '^.{49}\*\* COOLING IS OK' 30
+  start_program "$1" "$2" PROGRAM-EXIT
+  wait_for 10 "$3" 10
+  wait_for 2 '^Temperature sensor test +Temp: +-?[0-9]+\.[0-9]' 60
+  wait_for 2 '^.{49}\*\* COOLING IS OK' 30
   wait_any "$5" 30
   keys F5
   wait_any '^Output path .*\?' 10
@@ -69,9 +53,8 @@ run_case() {
   pane | tail -1 | grep -q '1Menu .*0 EXIT' || { echo "$1: no curve screen keys"; pane; return 1; }
   head -c 68 "$lab/$6" | grep -q '^  TEMP    TSUSC' || { echo "$1: no curve header"; return 1; }
   if [ "$7" = yes ]; then
-    local pid
-    pid=$(pgrep -P "$(tmux -L "$socket" display -p -t run '#{pane_pid}')" -f -- --simulate)
-    local before after
+    local pid before after
+    pid=$(pgrep -P "$(tmux -L "$socket" display -p -t "$session" '#{pane_pid}')" -f -- --simulate)
     before=$(cpu_seconds "$pid")
     sleep 10
     after=$(cpu_seconds "$pid")
@@ -86,24 +69,16 @@ run_case() {
   keys F5
   wait_any '1Menu .*0 EXIT' 10
   keys F10
-  wait_any 'PROGRAM-EXIT=' 30
-  pane | grep -q 'PROGRAM-EXIT=0' || { echo "$1: ended badly"; pane; return 1; }
+  wait_exit "$1" PROGRAM-EXIT 30
   [ -f "$lab/$4" ] || { echo "$1: no run log $4"; return 1; }
   tmux -L "$socket" kill-server
   echo "$1: passed"
 }
 
-# The simulator on a pseudo-terminal; its bench commands come from a pipe kept open here.
-mkfifo "$work/bench"
-"$temperature_sim" --unit furnace --link "$work/com1" <"$work/bench" >"$work/sim.log" 2>&1 &
-sim_pid=$!
-exec 3>"$work/bench"
-for _ in $(seq 50); do [ -e "$work/com1" ] && break; sleep 0.1; done
-[ -e "$work/com1" ] || { echo "temperature-sim made no link"; cat "$work/sim.log"; exit 1; }
-
-run_case pty "COM1='$work/com1' '$tevik'" 'P R O G R A M     T E V I K' TEVIK.LOG \
+start_simulator "$work/com1" "$temperature_sim" --unit furnace
+run_case pty "COM1='$work/com1' '$tevik'" '^ {26}P R O G R A M     T E V I K' TEVIK.LOG \
   '^ Select Key F1\.\.\.F5' run1.cur no
-run_case tevik "'$tevik' --simulate" 'P R O G R A M     T E V I K' TEVIK.LOG \
+run_case tevik "'$tevik' --simulate" '^ {26}P R O G R A M     T E V I K' TEVIK.LOG \
   '^ Select Key F1\.\.\.F5' run1.cur yes
-run_case tevikl "'$tevikl' --simulate" 'P R O G R A M    T E V I K L' TEVIKL.LOG \
+run_case tevikl "'$tevikl' --simulate" '^ {24}P R O G R A M    T E V I K L' TEVIKL.LOG \
   '^ Select Key  F1 , F2  or  F5' run1.clw no

@@ -7,10 +7,18 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "fuzz/entries/targets.h"
+
+namespace fuzz {
+// Found by argument-dependent lookup: the target's name in test listings.
+void PrintTo(const Target& target, std::ostream* os) {
+  *os << target.name;
+}
+}  // namespace fuzz
 
 namespace {
 

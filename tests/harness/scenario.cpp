@@ -12,7 +12,10 @@
 namespace harness {
 
 Scenario::Scenario(double seconds_of_day, int year, int month, int day)
-    : clock_(seconds_of_day, year, month, day), keys_(clock_), runtime_(clock_, keys_, sound_) {
+    : clock_(seconds_of_day, year, month, day),
+      keys_(clock_),
+      gate_(keys_, [this] { return screen_hidden_ && screen_hidden_(); }),
+      runtime_(clock_, gate_, sound_) {
   keys_.WatchScreen(runtime_.screen());
 }
 

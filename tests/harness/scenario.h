@@ -15,9 +15,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/hidden_screen_keys.h"
 #include "platform/runtime.h"
 #include "platform/scripted_keys.h"
 #include "platform/simulated_port.h"
@@ -44,6 +46,10 @@ class Scenario {
                                         const platform::LineSettings& settings,
                                         const std::string& name = "COM1 (simulated)");
 
+  // The display is out of sight while `hidden` holds (a terminal too small for the screen):
+  // keys then pass as they would from such a terminal.
+  void SetScreenHidden(std::function<bool()> hidden) { screen_hidden_ = std::move(hidden); }
+
   int Run(const std::function<void(platform::Runtime&)>& program);
   // True when the last Run ended by ProgramEnd (not by returning or failing).
   bool EndedByProgramEnd() const { return ended_by_program_end_; }
@@ -54,6 +60,8 @@ class Scenario {
  private:
   platform::VirtualClock clock_;
   platform::ScriptedKeys keys_;
+  std::function<bool()> screen_hidden_;
+  platform::HiddenScreenKeys gate_;
   platform::RecordingSound sound_;
   platform::Runtime runtime_;
   std::vector<std::unique_ptr<platform::SimulatedPort>> ports_;

@@ -16,12 +16,13 @@ class SeenRenderer : public platform::Renderer {
  public:
   explicit SeenRenderer(platform::Renderer& inner) : inner_(inner) {}
   void Render(const platform::Screen& screen) override {
-    if (screen.Version() != version_) {
-      version_ = screen.Version();
-      for (int row = 1; row <= platform::SCREEN_ROWS; ++row)
-        rows_.insert(screen.RowText(screen.ShownPage(), row));
-    }
+    Remember(screen);
     inner_.Render(screen);
+  }
+  void RenderGraphics(const platform::Screen& text,
+                      const platform::GraphicsScreen& graphics) override {
+    Remember(text);
+    inner_.RenderGraphics(text, graphics);
   }
   bool Saw(std::string_view text) const {
     for (const auto& row : rows_)
@@ -30,6 +31,13 @@ class SeenRenderer : public platform::Renderer {
   }
 
  private:
+  void Remember(const platform::Screen& screen) {
+    if (screen.Version() == version_) return;
+    version_ = screen.Version();
+    for (int row = 1; row <= platform::SCREEN_ROWS; ++row)
+      rows_.insert(screen.RowText(screen.ShownPage(), row));
+  }
+
   platform::Renderer& inner_;
   std::set<std::string> rows_;
   uint64_t version_ = ~0ull;

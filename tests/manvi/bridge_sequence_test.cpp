@@ -7,7 +7,9 @@
 
 #include "lib/number_format.h"
 #include "lib/sample_block.h"
+#include "manvi/tensor_statistics.h"
 #include "manvi_fixture.h"
+#include "sim/bridge_config.h"
 #include "sim/faults.h"
 
 namespace manvi_test {
@@ -56,6 +58,56 @@ TEST_F(WithBridge, StartUpGreetsInitialisesAndMeasuresTheSpecimen) {
   EXPECT_LT(program.fit.s_percent, 1.0f);
   EXPECT_SCREEN_ROW(s.screen(), 9, 18, lib::FormatEngineering(program.readings(7), 4));
   EXPECT_SCREEN_ROW(s.screen(), 15, 32, lib::FormatEngineering(program.readings(15), 4));
+}
+
+TEST_F(WithBridge, SpacesTypedAheadStillGetEachDirectionPlaced) {
+  AtMain(F(1));
+  // Direction 1 is seen asked; the other spaces come while its reading runs.
+  PlaceDirections({1});
+  s.keys().Type(0, std::string(14, ' '));
+  s.keys().When(17, 53, "Std. error :", CtrlQ());
+  EXPECT_EQ(RunManvi(), 0);
+  EXPECT_EQ(BulkCommands(), 15);
+  const sim::SymmetricTensor& k = bridge.bench().specimen;
+  const double expected[6] = {k.k11, k.k22, k.k33, k.k12, k.k23, k.k31};
+  for (int n = 1; n <= 6; ++n)
+    EXPECT_NEAR(program.fit.K(n), expected[n - 1], 2e-7) << "component " << n;
+}
+
+// The demo's hand placement: the readings scatter as a real static measurement's do, so the
+// residuals, the F tests and the confidence angles have sizes a laboratory knows.
+class HandPlaced : public ManviScenario {
+ protected:
+  HandPlaced() : ManviScenario(36000.0, Config()) {}
+  static sim::BridgeConfig Config() {
+    sim::BridgeConfig config = BxmConfig();
+    config.placement_error_deg = sim::HAND_PLACEMENT_ERROR_DEG;
+    return config;
+  }
+};
+
+TEST_F(HandPlaced, ResidualsTestsAndAnglesHaveRealisticSizes) {
+  AtMain(F(1));
+  for (int d = 1; d <= 15; ++d) s.keys().When(21, 29, NextDirection(d), " ");
+  s.keys().When(17, 53, "Std. error :", CtrlQ());
+  EXPECT_EQ(RunManvi(), 0);
+  // A tilt of about a degree moves a reading of this specimen (anisotropy about 7 %) by about
+  // a tenth of a per cent.
+  EXPECT_GT(program.fit.s_percent, 0.02f);
+  EXPECT_LT(program.fit.s_percent, 0.5f);
+  const sim::SymmetricTensor& k = bridge.bench().specimen;
+  EXPECT_NEAR(program.fit.K(1), k.k11, 2e-6);
+  EXPECT_NEAR(program.fit.K(4), k.k12, 2e-6);
+  const manvi::TensorStatistics stats = manvi::ComputeTensorStatistics(program.fit, 10, 10);
+  ASSERT_TRUE(stats.decomposed);
+  // The F tests fit their report masks; the confidence angles are a few degrees at most.
+  EXPECT_GT(stats.result.f, 10.0f);
+  EXPECT_LT(stats.result.f, 1e5f);
+  EXPECT_LT(stats.result.f12, 1e5f);
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_GT(stats.result.E(1, i), 0.1f) << i;
+    EXPECT_LT(stats.result.E(1, i), 20.0f) << i;
+  }
 }
 
 TEST_F(WithBridge, AFailedReadingIsAskedAgain) {

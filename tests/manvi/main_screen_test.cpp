@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <set>
 
 #include "manvi_fixture.h"
@@ -101,6 +102,9 @@ struct HolderCase {
   float holder;
   bool accepted;
 };
+void PrintTo(const HolderCase& c, std::ostream* os) {
+  *os << "HOLDER " << c.holder << (c.accepted ? ", accepted" : ", refused");
+}
 
 class HolderWindow : public MainScreen, public ::testing::WithParamInterface<HolderCase> {};
 

@@ -212,6 +212,11 @@ TEST_F(GraphicsTest, StrokesRunTheirStepsFromTheWorldPoint) {
   EXPECT_EQ(Count(PixelRect{2, 178, 4, 178}, 15), 3);
   EXPECT_EQ(graphics.PixelAt(5, 178), 8);
   EXPECT_EQ(Count(GRAPH, 15), 11);
+  // Counts beyond the screen or below zero.
+  EXPECT_TRUE(graphics.DrawStroke({0, 0}, StrokeDirection::Left, 1 << 30));
+  EXPECT_EQ(Count(PixelRect{2, 178, 56, 178}, 15), 55);
+  EXPECT_TRUE(graphics.DrawStroke({500, 100}, StrokeDirection::Up, -5));
+  EXPECT_EQ(Count(GRAPH, 15), 11 + 52 + 1);
 }
 
 // The text layer in graphics mode: cells of 8 x 14 pixels, glyph in the foreground colour.

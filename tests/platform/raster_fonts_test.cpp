@@ -143,8 +143,9 @@ TEST(RasterFontsTest, MissingTruncatedForeignOrRandomFilesRegisterNothing) {
     EXPECT_EQ(fonts.RegisteredCount(), 0) << name;
   }
   EXPECT_EQ(fonts.RegisterFonts((dir.path() / "missing.fon").string()), 0);
-  EXPECT_EQ(fonts.RegisterFonts(dir.path().string()), 0);        // a directory
-  EXPECT_EQ(fonts.RegisterFonts(WINE_FONTS + "tahoma.ttf"), 0);  // outlines, not raster faces
+  EXPECT_EQ(fonts.RegisterFonts(dir.path().string()), 0);         // a directory
+  EXPECT_EQ(fonts.RegisterFonts(WINE_FONTS + "marlett.ttf"), 0);  // outlines, not raster faces
+  EXPECT_EQ(fonts.RegisterFonts(WINE_FONTS + "courier.ttf"), 0);  // bitmaps, but not FNT
 }
 
 }  // namespace

@@ -124,21 +124,39 @@ TEST(ToolOptions, EveryOption) {
   EXPECT_EQ(options->bench.direction, 3);
 }
 
-TEST(ToolOptions, Mistakes) {
-  const std::vector<std::vector<std::string>> cases = {
-      {"--model", "bxm5s"},
-      {"--model", "bxm6", "--link", "x"},
-      {"--link", "x", "--specimen", "1,2"},
-      {"--link", "x", "--gain", "0"},
-      {"--link", "x", "--phase", "abc"},
-      {"--link", "x", "--seed", "-"},
-      {"--link", "x", "--colour", "red"},
-      {"--link"},
-  };
-  for (const auto& args : cases) {
+TEST(ToolOptions, ValuesMayFollowAnEqualsSign) {
+  std::string error;
+  const auto options = ParseToolOptions({"--link=/tmp/com 1", "--model=bxm5", "--seed=7"}, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->link, "/tmp/com 1");
+  EXPECT_EQ(options->config.model, BridgeModel::Bxm5);
+  EXPECT_EQ(options->config.seed, 7u);
+}
+
+TEST(ToolOptions, MistakesSayWhatIsWrong) {
+  struct Case {
+    std::vector<std::string> args;
     std::string error;
-    EXPECT_FALSE(ParseToolOptions(args, error));
-    EXPECT_FALSE(error.empty());
+  };
+  const std::vector<Case> cases = {
+      {{"--model", "bxm5s"}, "--link PATH is needed"},
+      {{"--model", "bxm6", "--link", "x"}, "--model bxm6: the model is bxm5s or bxm5"},
+      {{"--link", "x", "--specimen", "1,2"},
+       "--specimen 1,2: six values K11,K22,K33,K12,K23,K31 (SI) or one"},
+      {{"--link", "x", "--gain", "0"}, "--gain 0: GAINB[,GAINA], positive"},
+      {{"--link", "x", "--phase", "abc"}, "--phase abc: degrees, -180 to 180"},
+      {{"--link", "x", "--seed", "-"}, "--seed -: a whole number"},
+      {{"--link", "x", "--seed", "-3"}, "--seed -3: a whole number"},
+      {{"--link", "x", "--colour", "red"}, "unknown option --colour"},
+      {{"--colour=red", "--link", "x"}, "unknown option --colour"},
+      {{"--link", "x", "-q"}, "unknown option -q"},
+      {{"--link"}, "--link needs a value"},
+      {{"--link", "x", "extra"}, "unexpected argument extra"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ParseToolOptions(c.args, error)) << c.error;
+    EXPECT_EQ(error, c.error);
   }
   std::string error;
   const auto help = ParseToolOptions({"--help"}, error);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <ostream>
 
 #include "sim/bench.h"
 #include "tests/sim/program_chain.h"
@@ -36,6 +37,9 @@ struct Case {
   const char* name;
   SymmetricTensor tensor;
 };
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RoundTrip : public ::testing::TestWithParam<Case> {};
 

@@ -1,9 +1,10 @@
 // The heater powers of the cryostat and the furnace programme, step by step against worked
 // values, and the power text sent after "H".
 
+#include "temperature/heater_power.h"
+
 #include <gtest/gtest.h>
 
-#include "temperature/heater_power.h"
 #include "temperature/program.h"
 
 namespace temperature_test {
@@ -27,18 +28,18 @@ TEST(CryostatPower, FollowsTheTemperatureAndTheWaitState) {
     const char* text;
   };
   const Case cases[] = {
-      {0, false, "0020"},      // b = 20 at 0 exactly
-      {0.1f, false, "0014"},   // b = 15 above 0
-      {-100, false, "0030"},   // floor(10.53 + 20)
-      {20, false, "0012"},     // floor(-2.1 + 15)
-      {-185, true, "0069"},    // still cooling below -170: b = 50
-      {-180, true, "0068"},    // floor(18.95 + 50)
-      {-180, false, "0038"},   // the same while measuring
-      {-100, true, "0030"},    // -100 is not below -100
-      {-101, true, "0045"},    // b = 35
-      {-170, true, "0052"},    // -170 is not below -170: b = 35
-      {-250, true, "0070"},    // at most 70
-      {200, false, "0007"},    // |floor(-21.05 + 15)| = |-7|
+      {0, false, "0020"},     // b = 20 at 0 exactly
+      {0.1f, false, "0014"},  // b = 15 above 0
+      {-100, false, "0030"},  // floor(10.53 + 20)
+      {20, false, "0012"},    // floor(-2.1 + 15)
+      {-185, true, "0069"},   // still cooling below -170: b = 50
+      {-180, true, "0068"},   // floor(18.95 + 50)
+      {-180, false, "0038"},  // the same while measuring
+      {-100, true, "0030"},   // -100 is not below -100
+      {-101, true, "0045"},   // b = 35
+      {-170, true, "0052"},   // -170 is not below -170: b = 35
+      {-250, true, "0070"},   // at most 70
+      {200, false, "0007"},   // |floor(-21.05 + 15)| = |-7|
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PowerText(ComputeCryostatPower(c.t, c.cooling, TEVIKL_CRYOSTAT_POWER)), c.text)
@@ -81,12 +82,11 @@ FurnaceInputs In(float t, int32_t secs, int rate, int linger = 0, float point = 
 
 const FurnaceCase FURNACE_CASES[] = {
     {"first point: the ramp starts at 160", {}, In(25, 0, 2, 0, 1), "0040", PHASE_HEATING, 160},
-    {"rate 2 at 1000 s: 445 sent as 0111", Heating(0, 160), In(300, 1000, 2), "0111",
-     PHASE_HEATING, 445},
+    {"rate 2 at 1000 s: 445 sent as 0111", Heating(0, 160), In(300, 1000, 2), "0111", PHASE_HEATING,
+     445},
     {"rate 1 above the change temperature: 0.99 of the rise held", Heating(1000, 370),
      In(520, 2000, 1), "0145", PHASE_HEATING, 577},
-    {"a rate outside 1-4 keeps 160", Heating(0, 160), In(300, 5000, 7), "0040", PHASE_HEATING,
-     160},
+    {"a rate outside 1-4 keeps 160", Heating(0, 160), In(300, 5000, 7), "0040", PHASE_HEATING, 160},
     {"rate 4 below the change: 1 a second from 300", Heating(0, 300), In(399, 50, 4), "0088",
      PHASE_HEATING, 350},
     {"rate 4 at the change: 0.23 from the last value", Heating(50, 350), In(500, 60, 4), "0088",
@@ -100,10 +100,10 @@ const FurnaceCase FURNACE_CASES[] = {
      PHASE_COOLING, 800},
     {"cooling above the change temperature", Phase(PHASE_COOLING, 577, 2000), In(600, 2100, 1),
      "0139", PHASE_COOLING, 577},
-    {"cooling below 60 sends nothing", Phase(PHASE_COOLING, 577, 2000, 300, 2500),
-     In(59, 4000, 1), "0000", PHASE_COOLING, 577},
-    {"cooling at the change temperature from the last reference", Phase(PHASE_COOLING, 577, 2000,
-     400, 3000), In(500, 3100, 2), "0093", PHASE_COOLING, 577},
+    {"cooling below 60 sends nothing", Phase(PHASE_COOLING, 577, 2000, 300, 2500), In(59, 4000, 1),
+     "0000", PHASE_COOLING, 577},
+    {"cooling at the change temperature from the last reference",
+     Phase(PHASE_COOLING, 577, 2000, 400, 3000), In(500, 3100, 2), "0093", PHASE_COOLING, 577},
     {"rate 4 cooling at the change temperature falls 1 a second",
      Phase(PHASE_COOLING, 900, 2000, 400, 3000), In(450, 3100, 4), "0075", PHASE_COOLING, 900},
     {"rate 4 above Tmax: the held power follows the sent one", Phase(PHASE_COOLING, 900, 2000),

@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/keys.h"
+#include "platform/png_snapshot.h"
 #include "sim/temperature_device.h"
 #include "sim/temperature_policy.h"
 #include "temperature/run_stages.h"
@@ -86,25 +88,14 @@ class RunTest : public TemperatureTest {
   int RunProgram() {
     std::filesystem::copy_file(EXAMPLES / "tmsre.fon", "tmsre.fon",
                                std::filesystem::copy_options::overwrite_existing);
-    s.keys().WatchScreen(s.screen());
     s.runtime().SetRenderer(&eyes);
-    return s.Run([this](platform::Runtime& rt) {
-      temperature::TemperatureProgram program(
-          rt, variant_,
-          [this](const std::string& com_name,
-                 const platform::LineSettings& line) -> platform::SerialPort& {
-            port = &s.AttachDevice(device, line, com_name + " (simulated)");
-            return *port;
-          });
+    device_on_line = line_device;
+    const int code = Run([this](temperature::TemperatureProgram& program) {
       temperature::InstallRunStages(program);
       program_ = &program;
-      try {
-        temperature::RunTemperatureProgram(program);
-      } catch (...) {
-        program_ = nullptr;
-        throw;
-      }
     });
+    program_ = nullptr;
+    return code;
   }
 
   std::vector<std::string> CurveLines(const std::string& name) const {
@@ -122,6 +113,14 @@ class RunTest : public TemperatureTest {
     }
     return lines;
   }
+  // The graphics screen as PNG in the lab, and in $TEMPERATURE_SNAPSHOTS when that is set.
+  bool SaveGraph(const std::string& name) {
+    const auto& graphics = s.runtime().graphics();
+    bool ok = platform::WritePng(graphics, name + ".png", nullptr);
+    if (const char* dir = std::getenv("TEMPERATURE_SNAPSHOTS"))
+      platform::WritePng(graphics, std::string(dir) + "/" + name + ".png", nullptr);
+    return ok && std::filesystem::file_size(name + ".png") > 0;
+  }
   long Count(const std::string& command) const {
     const auto& c = device.Commands();
     return std::count(c.begin(), c.end(), command);
@@ -134,8 +133,10 @@ class RunTest : public TemperatureTest {
       if (screen.Version() == seen) return;
       seen = screen.Version();
       demo.Watch();
+      if (on_screen) on_screen();
     }
     sim::TemperatureDemoPolicy& demo;
+    std::function<void()> on_screen;  // a test's look at every new screen
     uint64_t seen = ~uint64_t{0};
   };
 
@@ -143,6 +144,8 @@ class RunTest : public TemperatureTest {
   sim::TemperatureDemoPolicy demo;
   RunPolicy policy;
   OperatorEyes eyes{demo};
+  sim::TemperatureDevice* line_device = &device;        // the instruments on the line
+  temperature::TemperatureProgram* program_ = nullptr;  // while the program runs
 };
 
 // The nine fields of a curve line.

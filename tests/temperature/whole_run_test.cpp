@@ -38,14 +38,16 @@ std::vector<ParsedLine> CheckDataLines(const std::vector<std::string>& lines) {
     if (line.size() == 77) {
       EXPECT_EQ(line.substr(16, ZERO_FIELDS.size()), ZERO_FIELDS) << line;
       EXPECT_EQ(line.substr(69), LAST_FIELD) << line;
-      EXPECT_EQ(line, temperature::CurveLine(static_cast<float>(p.temp),
-                                             static_cast<float>(p.tsusc / 1e6),
-                                             static_cast<int>(p.time)))
+      EXPECT_EQ(line,
+                temperature::CurveLine(static_cast<float>(p.temp),
+                                       static_cast<float>(p.tsusc / 1e6), static_cast<int>(p.time)))
           << "line " << i;
     } else {
       EXPECT_NE(line.find('%'), std::string::npos) << "a longer line only for overflow: " << line;
     }
-    if (i == 1) EXPECT_EQ(p.time, 0);
+    if (i == 1) {
+      EXPECT_EQ(p.time, 0);
+    }
     EXPECT_GT(p.time, last_time) << "line " << i;
     last_time = p.time;
     parsed.push_back(p);
@@ -74,7 +76,14 @@ TEST_P(FurnaceRun, RunsFromStartToTheNormalEnd) {
     s.keys().Type(0, "4\r\r");
   }
   float first_axis_top = 0, last_axis_top = 0;
-  policy.hook = [&](sim::TemperatureDevice&, const std::string& command) {
+  bool snapshot = false;
+  policy.hook = [&](sim::TemperatureDevice& d, const std::string& command) {
+    // The heating goes off at the normal end: the graph is finished.
+    if (command == "H" && d.Commands().back() == "H0000" &&
+        ShownAnywhere("Heating is switching off") && program_ && program_->point_count > 0 &&
+        !snapshot) {
+      snapshot = SaveGraph("furnace-rate" + std::to_string(rate));
+    }
     if (command != "B" || !program_ || program_->point_count < 2) return;
     if (first_axis_top == 0) first_axis_top = program_->axis_top_si;
     last_axis_top = program_->axis_top_si;
@@ -100,6 +109,7 @@ TEST_P(FurnaceRun, RunsFromStartToTheNormalEnd) {
   EXPECT_EQ(device.HeaterPower(), 0);
   EXPECT_NE(first_axis_top, last_axis_top) << "the automatic axis was rescaled";
   EXPECT_EQ(RunLog(), "");
+  EXPECT_TRUE(snapshot);
   std::printf("furnace rate %d: %zu points, %ld s of run, %.3f s wall\n", rate, points.size(),
               points.back().time, wall_s);
 }
