@@ -301,7 +301,7 @@ int MenuCodeOf(const platform::Key& key) {
 }  // namespace
 
 void ParameterMenu(TemperatureProgram& program) {
-  Menu menu{program, RunScreensOf(program.variant).menu};
+  Menu menu{program, RunScreensOf(program.variant).menu, {}};
   auto& screen = program.screen;
   for (;;) {
     bridge_link::ClearSoftKeys(program.rt, bridge_link::SoftKeyClearing::HideRow);

@@ -16,23 +16,11 @@ const Key CTRL_Q = Key::Char(17);
 class TeviklCurveScreen : public StageTest {
  protected:
   TeviklCurveScreen() : StageTest(temperature::TEVIKL_VARIANT) {}
-  int Screen() {
-    return RunStage([](auto& p) {
-      temperature::LoadCurveFonts(p);
-      temperature::CurveScreen(p);
-    });
-  }
 };
 
 class TevikCurveScreen : public StageTest {
  protected:
   TevikCurveScreen() : StageTest(temperature::TEVIK_VARIANT) {}
-  int Screen() {
-    return RunStage([](auto& p) {
-      temperature::LoadCurveFonts(p);
-      temperature::CurveScreen(p);
-    });
-  }
 };
 
 // Times of the "T" exchanges.
@@ -49,7 +37,7 @@ TEST_F(TeviklCurveScreen, HeaderKeysAndTheTemperatureEverySecond) {
                 "1Menu   2       3       4       5       6       7       8       9       0 EXIT ",
                 "x");
   s.keys().At(20.0, CTRL_Q);
-  EXPECT_EQ(Screen(), 0);
+  EXPECT_EQ(RunCurveScreen(), 0);
   EXPECT_SCREEN_ROW(screen(), 2, 35, "Temp:  20.0");
   EXPECT_SCREEN_ROW(screen(), 2, 61, "Tmax:  20  ");
   EXPECT_SCREEN_ROW(screen(), 2, 72, "Tmin:-190");
@@ -74,7 +62,7 @@ TEST_F(TevikCurveScreen, MenuKeyBarRebuildsTheScreenAndExitStaysOffered) {
   s.keys().When(1, 6, "linger", "5\r");
   s.keys().When(25, 1, "1Menu  ", "x");
   s.keys().When(2, 35, "Temp:", Key::Function(10));
-  EXPECT_EQ(Screen(), 0);
+  EXPECT_EQ(RunCurveScreen(), 0);
   EXPECT_TRUE(seen.Saw("F1:temp  F2:susc  F3:heat  F4:ling  F5:CONT"));
   EXPECT_EQ(result.settings.linger_minutes, 5);
   EXPECT_EQ(result.run_active, 1);
