@@ -4,11 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include "lib/settings.h"
 #include "older_fixture.h"
 #include "sim/faults.h"
 
 namespace iface_test {
 namespace {
+
+void SetItem(const std::string& file, int16_t item, float value, std::string_view name) {
+  lib::LibraryCommon common;
+  common.settings_file_name = file;
+  ASSERT_TRUE(lib::WriteSettingsItem(common, item, value, name));
+}
 
 const Program& ProgramNamed(std::string_view name) {
   for (const Program& p : PROGRAMS)
@@ -29,14 +36,21 @@ class FurnaceLink : public OlderTest {
   void StopAtPoint(const std::string& point) {
     s.keys().When(2, 1, point + ": susc", platform::Key::Function(5));
   }
+  // A short programme run to its normal end: heated to 150, cooled below 100.
+  void ShortRun() {
+    const std::string file(Variant().settings_file_name);
+    SetItem(file, 4, 150, "TEMPMAX");
+    SetItem(file, 5, 100, "TEMPMIN");
+    SetItem(file, 6, 3, "HEAT RATE");
+    AnswerDialog("run1");
+    Start();
+    ExitAfterRun();
+  }
 };
 
 TEST_F(FurnaceLink, OverflowAtPointFiveStepsBackAndMeasuresThePointAgain) {
   AtReading(5, [this] { unit.bench().overflow_readings = 1; });
-  AnswerDialog("run1");
-  Start();
-  StopAtPoint("007");
-  PressWhenLabel(10, " EXIT ");
+  ShortRun();
   EXPECT_EQ(Run(), 0) << s.Dump();
   const auto lines = CurveLines("run1");
   // One reading fewer on disk than were taken: the fifth was rejected and measured again.
@@ -49,10 +63,7 @@ TEST_F(FurnaceLink, OverflowAtPointFiveStepsBackAndMeasuresThePointAgain) {
 
 TEST_F(FurnaceLink, RejectionAtPointTwoRestartsTheRunClock) {
   AtReading(2, [this] { unit.bench().unbalance_readings = 1; });
-  AnswerDialog("run1");
-  Start();
-  StopAtPoint("004");
-  PressWhenLabel(10, " EXIT ");
+  ShortRun();
   EXPECT_EQ(Run(), 0) << s.Dump();
   const auto lines = CurveLines("run1");
   ASSERT_EQ(static_cast<long>(lines.size()), Count("m")) << s.Dump();
@@ -104,10 +115,7 @@ class Tevik44Link : public FurnaceLink {
 // stored or written for the pass, and the point is measured again.
 TEST_F(Tevik44Link, AcknowledgedMeasureCommandWritesNoPoint) {
   unit.faults().Add(sim::ReplyFault("K", "G"));
-  AnswerDialog("run1");
-  Start();
-  StopAtPoint("004");
-  PressWhenLabel(10, " EXIT ");
+  ShortRun();
   EXPECT_EQ(Run(), 0) << s.Dump();
   const auto lines = CurveLines("run1");
   // One reading fewer on disk than were taken.
@@ -145,6 +153,24 @@ INSTANTIATE_TEST_SUITE_P(Tevik45, DamagedReading,
                          ::testing::Values(sim::MakeFault(sim::FaultKind::MalformedReading, "m"),
                                            RangeIndexFault(12), RangeIndexFault(0),
                                            ReceiveErrorFault()));
+
+}  // namespace
+}  // namespace iface_test
+
+namespace iface_test {
+namespace {
+
+// TEVIK44 stops without any exchange with the interface unit; TEVIK45 writes "S" first.
+TEST_F(Tevik44Link, StopSwitchesTheHeatingOffWithoutAStopCommand) {
+  AnswerDialog("run1");
+  Start();
+  StopAtPoint("003");
+  PressWhenLabel(10, " EXIT ");
+  EXPECT_EQ(Run(), 0) << s.Dump();
+  EXPECT_EQ(Count("S"), 0);
+  EXPECT_EQ(unit.HeaterDigits(), 0);
+  EXPECT_EQ(unit.Commands().back(), "H0000") << "the heating went off last";
+}
 
 }  // namespace
 }  // namespace iface_test

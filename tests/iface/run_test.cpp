@@ -80,7 +80,7 @@ TEST_P(WholeRun, RunsFromStartToTheNormalEnd) {
     double hottest = -300;
     for (const auto& p : points) hottest = std::max(hottest, p.temp);
     EXPECT_GE(hottest, 145) << "heated to Tmax - 5";
-    EXPECT_LT(points.back().temp, 100) << "ends below Tmin";
+    EXPECT_LE(points.back().temp, 100) << "ends below Tmin (the file rounds to a tenth)";
   }
   EXPECT_EQ(Count("B"), 0);
   EXPECT_EQ(Count("S"), 0) << "a normal end sends no stop";
