@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "older_fixture.h"
+#include "sim/faults.h"
 
 namespace iface_test {
 namespace {
@@ -56,6 +57,94 @@ TEST_P(StartUp, ReachesTheCurveScreenAndLeavesWithF10) {
 
 INSTANTIATE_TEST_SUITE_P(Programs, StartUp, ::testing::ValuesIn(PROGRAMS),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace iface_test
+
+namespace iface_test {
+namespace {
+
+class Tq4StartUp : public OlderTest {
+ protected:
+  explicit Tq4StartUp(std::string_view name)
+      : OlderTest(name == "Tevik44l" ? PROGRAMS[1] : PROGRAMS[2]) {}
+  std::vector<std::string> Dialogue() const {
+    std::vector<std::string> d;
+    for (const auto& c : unit.Commands())
+      if (c.rfind("=C", 0) == 0) d.push_back(c);
+    return d;
+  }
+  // Runs to the menu and ends there with Ctrl+Q, or answers a fatal screen.
+  int RunToMenu() {
+    s.keys().When(25, 1, "F1:temp", platform::Key::Char(17));
+    return Run();
+  }
+};
+
+struct SettingCase {
+  const char* program;
+  bool on_at_start;
+  bool stuck;
+  std::vector<std::string> dialogue;
+  int exit_code;
+  const char* text;
+};
+
+class CoolingSetting : public Tq4StartUp, public ::testing::WithParamInterface<SettingCase> {
+ protected:
+  CoolingSetting() : Tq4StartUp(GetParam().program) {}
+};
+
+// The "=C" dialogue: already right ("N"), needs switching ("Y"), refuses to switch (fatal).
+TEST_P(CoolingSetting, DialogueWithTheTq4) {
+  const SettingCase& c = GetParam();
+  unit.bench().cooling_test_on = c.on_at_start;
+  unit.bench().cooling_test_stuck = c.stuck;
+  bool seen = false;
+  eyes.watch = [&](const platform::Screen& screen) {
+    for (int row = 1; row <= 25; ++row)
+      if (screen.RowText(screen.ShownPage(), row).find(c.text) != std::string::npos) seen = true;
+  };
+  if (c.exit_code != 0) s.keys().When(1, 55, "< CR > abort program", "\r");
+  EXPECT_EQ(RunToMenu(), c.exit_code) << s.Dump();
+  EXPECT_EQ(Dialogue(), c.dialogue);
+  EXPECT_TRUE(seen) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CoolingSetting,
+    ::testing::Values(
+        SettingCase{
+            "Tevik44l", true, false, {"=C", "=C Y", "=C", "=C N"}, 0, "Cooling test is OFF"},
+        SettingCase{
+            "Tevik44l", false, false, {"=C", "=C N", "=C", "=C N"}, 0, "Cooling test is OFF"},
+        SettingCase{"Tevik44l", true, true, {"=C", "=C Y", "=C"}, 1, "F A T A L  E R R O R"},
+        SettingCase{"Tevik44", true, false, {"=C", "=C N", "=C", "=C N"}, 0, "Cooling test is ON"},
+        SettingCase{
+            "Tevik44", false, false, {"=C", "=C Y", "=C", "=C N"}, 0, "Cooling test is ON"}));
+
+class Tevik44lStartUp : public Tq4StartUp {
+ protected:
+  Tevik44lStartUp() : Tq4StartUp("Tevik44l") {}
+};
+
+// An "E8" to the interface test starts TEVIK44L's cooling test: five OKs in a row, a beep at
+// each, then the parameter menu without the initialisation steps not yet done.
+TEST_F(Tevik44lStartUp, BadCoolingToTheInterfaceTestRunsTheCoolingTest) {
+  unit.faults().Add(sim::MakeFault(sim::FaultKind::BadCooling, "-"));
+  bool shown = false;
+  eyes.watch = [&](const platform::Screen& screen) {
+    if (screen.RowText(screen.ShownPage(), 2).find("You can switch OFF cooling system") == 39)
+      shown = true;
+  };
+  EXPECT_EQ(RunToMenu(), 0) << s.Dump();
+  EXPECT_EQ(Count("C"), 5);
+  EXPECT_EQ(Count("*"), 0) << "the initialisation is skipped";
+  EXPECT_TRUE(shown);
+  long beeps = 0;
+  for (const auto& e : s.sound().events()) beeps += e.hz == 0;
+  EXPECT_GE(beeps, 6) << "one for the bad reply, one for each OK";
+}
 
 }  // namespace
 }  // namespace iface_test
