@@ -4,36 +4,22 @@ namespace iface {
 
 namespace {
 
-using temperature::CurveDialogVariant;
+using temperature::CRYOSTAT_DIALOG;
+using temperature::CRYOSTAT_KEY_BAR;
+using temperature::CRYOSTAT_PROMPT;
 using temperature::EntryKind;
+using temperature::FURNACE_DIALOG;
+using temperature::FURNACE_KEY_BAR;
+using temperature::FURNACE_PROMPT;
 using temperature::MenuVariant;
 using temperature::RunCycleVariant;
-
-constexpr CurveDialogVariant CRYOSTAT_DIALOG = {
-    .extension = ".clw",
-    .free_unit_question = "Do you measure free cryostat or specimen [F/S] ? ",
-    .free_unit_prompt = "Enter name of free cryostat for later correction ",
-    .limits_on_curve_screen = true,
-};
-constexpr CurveDialogVariant FURNACE_DIALOG = {
-    .extension = ".cur",
-    .free_unit_question = "Do you measure free furnace or specimen [F/S] ? ",
-    .free_unit_prompt = "Enter name of free furnace for later correction ",
-    .limits_on_curve_screen = false,
-};
-
-constexpr std::string_view CRYOSTAT_KEY_BAR = "F1:temp  F2:susc                    F5:CONT";
-constexpr std::string_view CRYOSTAT_PROMPT = " Select Key  F1 , F2  or  F5  ";
-constexpr std::string_view FURNACE_KEY_BAR = "F1:temp  F2:susc  F3:heat  F4:ling  F5:CONT";
-constexpr std::string_view FURNACE_PROMPT = " Select Key F1...F5  ";
-constexpr std::string_view PURPOSE = " Purpose :                               ";
 
 constexpr MenuVariant CryostatMenu(std::string_view title, std::string_view purpose_2,
                                    std::string_view purpose_3,
                                    std::array<std::string_view, 7> slots) {
   return {
       .title = title,
-      .purpose = {PURPOSE, purpose_2, purpose_3},
+      .purpose = {temperature::PURPOSE_LINE, purpose_2, purpose_3},
       .key_bar = CRYOSTAT_KEY_BAR,
       .prompt = CRYOSTAT_PROMPT,
       .slots = slots,
@@ -60,7 +46,7 @@ constexpr MenuVariant FurnaceMenu(std::string_view title, std::string_view purpo
                                   std::string_view purpose_3) {
   return {
       .title = title,
-      .purpose = {PURPOSE, purpose_2, purpose_3},
+      .purpose = {temperature::PURPOSE_LINE, purpose_2, purpose_3},
       .key_bar = FURNACE_KEY_BAR,
       .prompt = FURNACE_PROMPT,
       .slots = FURNACE_SLOTS,

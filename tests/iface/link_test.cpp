@@ -4,18 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "lib/settings.h"
 #include "older_fixture.h"
 #include "sim/faults.h"
 
 namespace iface_test {
 namespace {
-
-void SetItem(const std::string& file, int16_t item, float value, std::string_view name) {
-  lib::LibraryCommon common;
-  common.settings_file_name = file;
-  ASSERT_TRUE(lib::WriteSettingsItem(common, item, value, name));
-}
 
 const Program& ProgramNamed(std::string_view name) {
   for (const Program& p : PROGRAMS)

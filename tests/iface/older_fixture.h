@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "iface/older_program.h"
+#include "lib/settings.h"
 #include "platform/keys.h"
 #include "sim/interface_policy.h"
 #include "sim/interface_unit.h"
@@ -36,6 +37,13 @@ inline const Program PROGRAMS[] = {
     {&iface::TEVIK44, "bxm4-tq4-furnace", "Tevik44"},
     {&iface::TEVIK45, "bxm4-tq5-furnace", "Tevik45"},
 };
+
+// Item `item` of the settings file `file` written as `value`.
+inline void SetItem(const std::string& file, int16_t item, float value, std::string_view name) {
+  lib::LibraryCommon common;
+  common.settings_file_name = file;
+  ASSERT_TRUE(lib::WriteSettingsItem(common, item, value, name));
+}
 
 // Column of a key's label on row 25.
 inline int LabelColumn(int key) {

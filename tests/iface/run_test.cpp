@@ -7,18 +7,11 @@
 #include <cstdio>
 #include <sstream>
 
-#include "lib/settings.h"
 #include "older_fixture.h"
 #include "temperature/curve_file.h"
 
 namespace iface_test {
 namespace {
-
-void SetItem(const std::string& file, int16_t item, float value, std::string_view name) {
-  lib::LibraryCommon common;
-  common.settings_file_name = file;
-  ASSERT_TRUE(lib::WriteSettingsItem(common, item, value, name));
-}
 
 struct Point {
   double temp = 0, tsusc = 0;
