@@ -87,3 +87,55 @@ INSTANTIATE_TEST_SUITE_P(Programs, WholeRun, ::testing::ValuesIn(PROGRAMS),
 
 }  // namespace
 }  // namespace iface_test
+
+namespace iface_test {
+namespace {
+
+class LongRun : public OlderTest {
+ protected:
+  explicit LongRun(double start = 36000.0) : OlderTest(PROGRAMS[2], start) {}  // TEVIK44
+};
+
+// No run-time limit: a run whose clock started more than nine hours ago (set back at its third
+// reading) goes on, its TIME column past what 16 bits hold, until STOP.
+TEST_F(LongRun, RunLongerThanNineHoursGoesOn) {
+  policy.hook = [this, count = 0](const std::string& command) mutable {
+    if (command != "G" || ++count != 3) return;
+    // As far into the run as the heating check is.
+    older_->program.run.run_start_time -= 33000;
+    older_->program.run.watchdog_time += 33000;
+  };
+  AnswerDialog("long1");
+  Start();
+  s.keys().When(2, 1, "006: susc", platform::Key::Function(5));
+  PressWhenLabel(10, " EXIT ");
+  EXPECT_EQ(Run(), 0) << s.Dump();
+  const auto points = CheckDataLines(CurveLines("long1"));
+  ASSERT_GE(points.size(), 5u) << s.Dump();
+  EXPECT_LT(points[1].time, 100);
+  EXPECT_GT(points[2].time, 33000) << "past nine hours and 32767 s";
+  EXPECT_EQ(unit.HeaterDigits(), 0);
+}
+
+class MidnightRun : public LongRun {
+ protected:
+  MidnightRun() : LongRun(86399.0 - 600) {}
+};
+
+// Started ten minutes before midnight: the TIME column keeps rising across it.
+TEST_F(MidnightRun, TimeKeepsRisingAcrossMidnight) {
+  SetItem("TEVIK.SAV", 4, 150, "TEMPMAX");
+  SetItem("TEVIK.SAV", 5, 100, "TEMPMIN");
+  SetItem("TEVIK.SAV", 6, 3, "HEAT RATE");
+  AnswerDialog("night1");
+  Start();
+  ExitAfterRun();
+  EXPECT_EQ(Run(), 0) << s.Dump();
+  const auto points = CheckDataLines(CurveLines("night1"));
+  ASSERT_GT(points.size(), 10u);
+  EXPECT_GT(points.back().time, 600) << "the run went on past midnight";
+  EXPECT_LT(points.back().time, 86400);
+}
+
+}  // namespace
+}  // namespace iface_test
