@@ -139,3 +139,39 @@ TEST_F(MidnightRun, TimeKeepsRisingAcrossMidnight) {
 
 }  // namespace
 }  // namespace iface_test
+
+namespace iface_test {
+namespace {
+
+class RowTwo : public OlderTest, public ::testing::WithParamInterface<Program> {
+ protected:
+  RowTwo() : OlderTest(GetParam()) {}
+};
+
+// Row 2 of a furnace run: "Heat: " at column 47 with all four digits (TEVIK44) or at 48 with
+// the last three (TEVIK45), the limits at columns 59 and 70.
+TEST_P(RowTwo, HeatAndLimitsColumns) {
+  const bool tevik44 = std::string(GetParam().name) == "Tevik44";
+  std::string row;
+  eyes.watch = [&](const platform::Screen& screen) {
+    const std::string r = screen.RowText(screen.ShownPage(), 2);
+    if (r.rfind("003: susc", 0) == 0) row = r;
+  };
+  AnswerDialog("run1");
+  Start();
+  s.keys().When(2, 1, "004: susc", platform::Key::Function(5));
+  PressWhenLabel(10, " EXIT ");
+  EXPECT_EQ(Run(), 0) << s.Dump();
+  ASSERT_FALSE(row.empty());
+  EXPECT_EQ(row.substr(tevik44 ? 46 : 47, 6), "Heat: ") << row;
+  EXPECT_EQ(row.substr(58, 11), "Tmax: 700  ") << row;
+  EXPECT_EQ(row.substr(69, 9), "Tmin:  40") << row;
+  const std::string shown = row.substr(tevik44 ? 52 : 53, tevik44 ? 4 : 3);
+  EXPECT_EQ(shown.find_first_not_of("0123456789"), std::string::npos) << row;
+}
+
+INSTANTIATE_TEST_SUITE_P(Furnaces, RowTwo, ::testing::Values(PROGRAMS[2], PROGRAMS[3]),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace iface_test
