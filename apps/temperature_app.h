@@ -31,14 +31,9 @@ inline Simulation SimulateTemperatureBench(platform::Runtime& rt, platform::Rend
     sim::TemperatureDevice device;
     sim::TemperatureDemoPolicy policy;
   };
-  sim::TemperatureDeviceConfig config;
-  if (unit == temperature::UnitKind::Cryostat) {
-    config.bench.attached = sim::Attachment::Cryostat;
-    config.bench.specimen = sim::LowTemperatureSpecimen();
-  } else {
-    config.bench.attached = sim::Attachment::Furnace;
-  }
-  auto bench = std::make_unique<DemoBench>(rt, std::move(config));
+  auto bench = std::make_unique<DemoBench>(
+      rt, sim::RunBenchConfig(unit == temperature::UnitKind::Cryostat ? sim::Attachment::Cryostat
+                                                                      : sim::Attachment::Furnace));
   Simulation simulation;
   simulation.renderer = std::make_unique<sim::WatchingRenderer>(bench->policy, &terminal);
   simulation.device = std::move(bench);

@@ -102,7 +102,12 @@ double ScriptedKeys::NextKeyTime() const {
 void ScriptedKeys::BeforeIdle() {
   if (script_.empty()) return;
   Entry& head = script_.front();
-  if (head.condition && Shows(head)) {
+  if (!head.condition) return;
+  // A screen that has not changed since this entry last looked at it cannot show it now.
+  if (screen_ && head.looked && head.looked_at_version == screen_->Version()) return;
+  head.looked = screen_ != nullptr;
+  if (screen_) head.looked_at_version = screen_->Version();
+  if (Shows(head)) {
     // The keys go now; later entries count from here.
     head.condition = false;
     head.at = clock_.Now();

@@ -10,6 +10,7 @@
 // before a prompt discards keys typed ahead.
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
@@ -51,7 +52,9 @@ class ScriptedKeys : public KeySource {
     bool condition = false;
     double at = 0;  // timed entries
     int row = 0, col = 0;
-    std::string text;  // condition entries
+    std::string text;     // condition entries
+    bool looked = false;  // the screen's version when the condition was last tested
+    uint64_t looked_at_version = 0;
     std::deque<Key> keys;
   };
   bool Shows(const Entry& entry) const;

@@ -6,6 +6,7 @@
 #include "sim/answer.h"
 #include "sim/range_commands.h"
 #include "sim/replies.h"
+#include "sim/specimen_model.h"
 
 namespace sim {
 namespace {
@@ -29,6 +30,13 @@ bool IsDigit(uint8_t byte) {
 
 TemperatureDeviceConfig::TemperatureDeviceConfig() {
   bridge.model = BridgeModel::Bxm5;
+}
+
+TemperatureDeviceConfig RunBenchConfig(Attachment unit) {
+  TemperatureDeviceConfig config;
+  config.bench.attached = unit;
+  if (unit == Attachment::Cryostat) config.bench.specimen = LowTemperatureSpecimen();
+  return config;
 }
 
 bool IsClassifiedCommand(const std::string& command) {

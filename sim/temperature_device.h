@@ -113,6 +113,10 @@ class TemperatureDevice : public platform::SerialDevice, public TemperatureBench
   int last_block_range_ = 0;
 };
 
+// The bench of a whole run: the furnace, or the cryostat with a specimen that changes below
+// room temperature.
+TemperatureDeviceConfig RunBenchConfig(Attachment unit);
+
 // The commands whose replies the programs classify; "E8 BAD COOLING" faults spoil only these.
 bool IsClassifiedCommand(const std::string& command);
 

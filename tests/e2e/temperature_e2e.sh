@@ -16,19 +16,6 @@ session=run
 source "$(dirname "$0")/tmux_helpers.sh"
 e2e_setup temperature-e2e
 
-keys() { tmux -L "$socket" send-keys -t "$session" "$@"; }
-# wait_any REGEX SECONDS: until some row of the pane matches REGEX.
-wait_any() {
-  local deadline=$((SECONDS + $2))
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    if pane | grep -Eq -- "$1"; then return 0; fi
-    sleep 0.2
-  done
-  echo "timed out waiting for: $1"
-  pane
-  return 1
-}
-
 # CPU seconds (user + system) the process has used.
 cpu_seconds() {
   awk -v hz="$(getconf CLK_TCK)" '{ print ($14 + $15) / hz }' "/proc/$1/stat"

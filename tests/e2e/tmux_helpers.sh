@@ -62,3 +62,16 @@ wait_exit() {
   done
   pane | grep -q "$2=0" || { echo "$1: ended badly"; pane; return 1; }
 }
+# keys KEY...: keys sent to the program's window as tmux names them.
+keys() { tmux -L "$socket" send-keys -t "$session" "$@"; }
+# wait_any REGEX SECONDS: until some row of the pane matches REGEX.
+wait_any() {
+  local deadline=$((SECONDS + $2))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    if pane | grep -Eq -- "$1"; then return 0; fi
+    sleep 0.2
+  done
+  echo "timed out waiting for: $1"
+  pane
+  return 1
+}

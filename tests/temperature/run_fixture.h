@@ -22,14 +22,8 @@
 namespace temperature_test {
 
 inline sim::TemperatureDeviceConfig RunConfig(temperature::UnitKind unit) {
-  sim::TemperatureDeviceConfig config;
-  if (unit == temperature::UnitKind::Cryostat) {
-    config.bench.attached = sim::Attachment::Cryostat;
-    config.bench.specimen = sim::LowTemperatureSpecimen();
-  } else {
-    config.bench.attached = sim::Attachment::Furnace;
-  }
-  return config;
+  return sim::RunBenchConfig(unit == temperature::UnitKind::Cryostat ? sim::Attachment::Cryostat
+                                                                     : sim::Attachment::Furnace);
 }
 
 // Column of a key's label on row 25.
@@ -39,12 +33,19 @@ inline int LabelColumn(int key) {
 
 // The operator's policy plus hooks a test can add before a command reaches the instruments.
 struct RunPolicy : sim::TemperaturePolicy {
-  explicit RunPolicy(sim::TemperatureDemoPolicy& demo) : demo(demo) {}
+  RunPolicy(sim::TemperatureDemoPolicy& demo, const platform::Screen& screen)
+      : demo(demo), screen(screen) {}
   void BeforeCommand(sim::TemperatureDevice& device, const std::string& command) override {
-    demo.BeforeCommand(device, command);
+    // The operator looks again only at a screen that changed.
+    if (screen.Version() != seen) {
+      seen = screen.Version();
+      demo.BeforeCommand(device, command);
+    }
     if (hook) hook(device, command);
   }
   sim::TemperatureDemoPolicy& demo;
+  const platform::Screen& screen;
+  uint64_t seen = ~uint64_t{0};
   std::function<void(sim::TemperatureDevice&, const std::string&)> hook;
 };
 
@@ -54,7 +55,7 @@ class RunTest : public TemperatureTest {
       : TemperatureTest(variant, start),
         device(RunConfig(variant.unit)),
         demo(s.screen(), device),
-        policy(demo) {
+        policy(demo, s.screen()) {
     device_on_line = &device;
     device.SetPolicy(&policy);
   }
@@ -126,24 +127,30 @@ class RunTest : public TemperatureTest {
     return std::count(c.begin(), c.end(), command);
   }
 
-  // The demo operator looks at every screen that changed before the program waits.
+  // The demo operator looks at the screen when it changed before the program waits, at most
+  // every LOOK_PERIOD_S of the run (every prompt stays longer than that).
   struct OperatorEyes : platform::Renderer {
-    explicit OperatorEyes(sim::TemperatureDemoPolicy& demo) : demo(demo) {}
+    static constexpr double LOOK_PERIOD_S = 0.2;
+    OperatorEyes(sim::TemperatureDemoPolicy& demo, const platform::Clock& clock)
+        : demo(demo), clock(clock) {}
     void Render(const platform::Screen& screen) override {
-      if (screen.Version() == seen) return;
+      if (screen.Version() == seen || clock.Now() < next_look) return;
       seen = screen.Version();
+      next_look = clock.Now() + LOOK_PERIOD_S;
       demo.Watch();
       if (on_screen) on_screen();
     }
     sim::TemperatureDemoPolicy& demo;
-    std::function<void()> on_screen;  // a test's look at every new screen
+    const platform::Clock& clock;
+    std::function<void()> on_screen;  // a test's look at the screen
     uint64_t seen = ~uint64_t{0};
+    double next_look = 0;
   };
 
   sim::TemperatureDevice device;
   sim::TemperatureDemoPolicy demo;
   RunPolicy policy;
-  OperatorEyes eyes{demo};
+  OperatorEyes eyes{demo, s.clock()};
   sim::TemperatureDevice* line_device = &device;        // the instruments on the line
   temperature::TemperatureProgram* program_ = nullptr;  // while the program runs
 };
