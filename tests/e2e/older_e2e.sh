@@ -2,7 +2,8 @@
 # End to end: the built TEVIK45L, TEVIK44L, TEVIK44 and TEVIK45 with --simulate in tmux
 # (80 x 25). Each must pass its banner, the interface unit's set-up and the unit's
 # initialisation, leave the parameter menu with F5, name a curve file for the empty unit,
-# reach the curve screen with its temperature and leave with F10.
+# reach the curve screen with its temperature and leave with F10. TEVIK45 then runs a whole
+# furnace run under a fast clock to its normal end.
 #   older_e2e.sh TEVIK45L TEVIK44L TEVIK44 TEVIK45 EXAMPLES_DIR
 # Exit status 77 (skipped) when tmux is not installed.
 set -euo pipefail
@@ -12,19 +13,6 @@ session=run
 # shellcheck source=tests/e2e/tmux_helpers.sh
 source "$(dirname "$0")/tmux_helpers.sh"
 e2e_setup older-e2e
-
-keys() { tmux -L "$socket" send-keys -t "$session" "$@"; }
-# wait_any REGEX SECONDS: until some row of the pane matches REGEX.
-wait_any() {
-  local deadline=$((SECONDS + $2))
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    if pane | grep -Eq -- "$1"; then return 0; fi
-    sleep 0.3
-  done
-  echo "timed out waiting for: $1"
-  pane
-  return 1
-}
 
 # run_case NAME EXECUTABLE BANNER MENU_TITLE
 run_case() {
@@ -50,3 +38,27 @@ run_case tevik45l "${programs[0]}" '^ {22}P R O G R A M   T E V I K  4 5 L' '^ \
 run_case tevik44l "${programs[1]}" '^ {22}P R O G R A M   T E V I K  4 4 L' '^ \*\*\* Program  TEVIK44L'
 run_case tevik44 "${programs[2]}" '^ {23}P R O G R A M   T E V I K  4 4' '^ \*\*\* Program  TEVIK44 '
 run_case tevik45 "${programs[3]}" '^ {23}P R O G R A M   T E V I K  4 5' '^ \*\*\* Program  TEVIK45 '
+
+# A whole furnace run of TEVIK45 at 1000 times the speed of the clock.
+start_program tevik45-run "${programs[3]} --simulate --speed 1000" RUN-EXIT
+wait_any '^ \*\*\* Program  TEVIK45 ' 60
+keys F5
+wait_any '^Output path .*\?' 10
+keys Enter
+wait_any '^Enter file name .*\?' 10
+keys run1 Enter
+wait_any '^Do you measure free' 10
+keys f
+wait_any '5START ' 30
+keys F5
+wait_any '5 STOP ' 10
+wait_any '^ Press any key to continue' 240
+file="$work/tevik45-run/run1.cur"
+points=$(($(wc -l <"$file") - 1))
+[ "$points" -gt 50 ] || { echo "tevik45: only $points points"; exit 1; }
+awk 'NR > 1 { sub(/\r$/, ""); if (NF != 9) { print "bad line " NR ": " $0; exit 1 } }' "$file"
+keys Enter
+wait_any '0 EXIT' 10
+keys F10
+wait_exit tevik45-run RUN-EXIT 30
+echo "tevik45: a whole furnace run of $points points under the fast clock"
