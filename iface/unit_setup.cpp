@@ -5,14 +5,13 @@
 #include "iface/variant.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
+#include "temperature/instrument.h"
 #include "temperature/program.h"
 
 namespace iface {
 
 namespace {
 
-constexpr double READY_TONE_HZ = 1200;
-constexpr double READY_TONE_TICKS = 15;
 constexpr int SETUP_BLANK_WIDTH = 70;
 constexpr float FIXED_REPLY_TIMEOUT_S = 5;
 constexpr float TQ4_DIRECT_INIT_TIMEOUT_S = 20;
@@ -103,7 +102,7 @@ void InitTq4Unit(temperature::TemperatureProgram& program) {
     link.SendCommand("*");
     if (link.Reply() != TQ4_OK_REPLY) return;
   }
-  program.rt.Tone(READY_TONE_HZ, READY_TONE_TICKS);
+  program.rt.Tone(temperature::READY_TONE_HZ, temperature::READY_TONE_TICKS);
   screen.Locate(ready_row, 1);
   screen.Print(std::string(TQ4_READY_TEXT) + std::string(older.ready_blank_width, ' '));
   link.WaitSeconds(program.variant.ready_wait_s);

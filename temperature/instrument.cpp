@@ -16,8 +16,6 @@ namespace temperature {
 
 namespace {
 
-constexpr double READY_TONE_HZ = 1200;
-constexpr double READY_TONE_TICKS = 15;
 constexpr int BAD_COOLING_COLUMN = 50;
 constexpr int BAD_COOLING_CLEAR_WIDTH = 30;
 

@@ -7,6 +7,10 @@ namespace temperature {
 
 class TemperatureProgram;
 
+// The tone when the temperature unit reports ready.
+inline constexpr double READY_TONE_HZ = 1200;
+inline constexpr double READY_TONE_TICKS = 15;
+
 inline constexpr float COOLING_TEST_MAX_BAD = 300;
 
 void SetUpBridge(TemperatureProgram& program);

@@ -14,11 +14,8 @@ session=run
 source "$(dirname "$0")/tmux_helpers.sh"
 e2e_setup older-e2e
 
-# run_case NAME EXECUTABLE BANNER MENU_TITLE
-run_case() {
-  start_program "$1" "$2 --simulate" PROGRAM-EXIT
-  wait_for 10 "$3" 10
-  wait_for 1 "$4" 60
+# answer_dialog: the menu left with F5, the current directory, "run1", the empty unit.
+answer_dialog() {
   keys F5
   wait_any '^Output path .*\?' 10
   keys Enter
@@ -26,6 +23,14 @@ run_case() {
   keys run1 Enter
   wait_any '^Do you measure free' 10
   keys f
+}
+
+# run_case NAME EXECUTABLE BANNER MENU_TITLE
+run_case() {
+  start_program "$1" "$2 --simulate" PROGRAM-EXIT
+  wait_for 10 "$3" 10
+  wait_for 1 "$4" 60
+  answer_dialog
   wait_for 2 'Temp: +-?[0-9]+\.[0-9]' 20
   wait_for 25 '0 EXIT' 10
   keys F10
@@ -42,13 +47,7 @@ run_case tevik45 "${programs[3]}" '^ {23}P R O G R A M   T E V I K  4 5' '^ \*\*
 # A whole furnace run of TEVIK45 at 1000 times the speed of the clock.
 start_program tevik45-run "${programs[3]} --simulate --speed 1000" RUN-EXIT
 wait_any '^ \*\*\* Program  TEVIK45 ' 60
-keys F5
-wait_any '^Output path .*\?' 10
-keys Enter
-wait_any '^Enter file name .*\?' 10
-keys run1 Enter
-wait_any '^Do you measure free' 10
-keys f
+answer_dialog
 wait_any '5START ' 30
 keys F5
 wait_any '5 STOP ' 10
