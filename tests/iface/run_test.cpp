@@ -175,3 +175,25 @@ INSTANTIATE_TEST_SUITE_P(Furnaces, RowTwo, ::testing::Values(PROGRAMS[2], PROGRA
 
 }  // namespace
 }  // namespace iface_test
+
+namespace iface_test {
+namespace {
+
+// TEVIK44's own fatal screen: "Error : " and the message, no headline below it. A furnace
+// that has not risen 5 degrees in 300 s of run fails the heating check.
+TEST_F(LongRun, Tevik44FatalScreenIsItsOwnForm) {
+  policy.hook = [this, count = 0](const std::string& command) mutable {
+    if (command == "G" && ++count == 3) older_->program.run.run_start_time -= 400;
+  };
+  AnswerDialog("run1");
+  Start();
+  s.keys().When(1, 55, "< CR > abort program", "\r");
+  EXPECT_EQ(Run(), 1) << s.Dump();
+  EXPECT_TRUE(harness::ScreenRowMatches(s.screen(), s.screen().WrittenPage(), 1, 1,
+                                        "Error : Wrong heating or temperature sensor"))
+      << s.Dump();
+  EXPECT_FALSE(ShownAnywhere("F A T A L"));
+}
+
+}  // namespace
+}  // namespace iface_test
