@@ -79,6 +79,7 @@ void BuildCurveScreen(TemperatureProgram& program) {
   if (RunScreensOf(program.variant).dialog.limits_on_curve_screen) ShowRunLimits(program);
   screen.Color(7, 0);
   graphics.SetColour(7);
+  if (program.curve_screen_built) program.curve_screen_built();
 }
 
 [[noreturn]] void IdleCurveScreen(TemperatureProgram& program) {

@@ -61,7 +61,7 @@ double FurnaceCeiling(const Menu& menu) {
 void FillSlots(Menu& menu) {
   for (std::size_t i = 0; i < menu.slots.size(); ++i) {
     std::string text(menu.v.slots[i]);
-    if (i == 0 && menu.v.furnace_limits) {
+    if (i == 0 && menu.v.furnace_limits && menu.v.ceiling_from_settings) {
       text += AxisNumberText(static_cast<float>(FurnaceCeiling(menu))) + " deg Celsius]       :";
     }
     menu.slots[i] = FitSlot(text);
