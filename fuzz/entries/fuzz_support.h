@@ -50,20 +50,38 @@ class FuzzInput {
 // next byte, 0xEF is the service chord, every other byte is that character.
 platform::Key KeyFrom(FuzzInput& in);
 
-// A serial device that answers each command it completes with the next reply of a list. A
-// command is taken complete after every byte except the "X" of "XV".
+// One answer of a ReplyListDevice: its bytes, how long after the command they start, and
+// whether the last byte arrives damaged (a receive error).
+struct ListedReply {
+  std::string bytes;
+  double delay_s = 0.01;
+  bool damaged = false;
+};
+
+// True while the bytes heard since the last answer are only the start of a command ("X" of
+// "XV"), so no answer is due yet.
+using CommandIncomplete = bool (*)(std::string_view spelt);
+bool BridgeCommandIncomplete(std::string_view spelt);
+// The temperature programs' commands: "XC0", "XC1", "XP1", and "H" with its four digits.
+bool TemperatureCommandIncomplete(std::string_view spelt);
+
+// A serial device that answers each command it completes with the next reply of a list.
 class ReplyListDevice : public platform::SerialDevice {
  public:
-  explicit ReplyListDevice(std::vector<std::string> replies) : replies_(std::move(replies)) {}
+  explicit ReplyListDevice(std::vector<std::string> replies);
+  ReplyListDevice(std::vector<ListedReply> replies, CommandIncomplete incomplete)
+      : replies_(std::move(replies)), incomplete_(incomplete) {}
   void Attach(platform::SimulatedLine& line) override { line_ = &line; }
   void OnByte(uint8_t byte, double t) override;
   const std::string& Commands() const { return commands_; }
 
  private:
   platform::SimulatedLine* line_ = nullptr;
-  std::vector<std::string> replies_;
+  std::vector<ListedReply> replies_;
+  CommandIncomplete incomplete_ = BridgeCommandIncomplete;
   std::size_t next_ = 0;
   std::string commands_;
+  std::string spelt_;
 };
 
 // A serial device that sends fixed bytes once, from a given time, and ignores what it hears.
@@ -125,6 +143,15 @@ void ClearWorkDirectory();
 // Writes `bytes` as the whole file `path`.
 void WriteFile(const std::string& path, std::string_view bytes);
 std::string ReadFile(const std::string& path);
+
+// Every record of a settings file whole: 50 bytes, the bar and CR LF in place, a finite value.
+void CheckSettingsFile(const std::string& path);
+// A run log of whole lines: each ends in CR LF, and a line that starts with a date carries
+// "mm-dd-yyyy hh:mm:ss" and a text after it.
+void CheckRunLog(const std::string& path);
+// The temperature field of the curve screen's header ("Temp:" at row 2, column 35), when
+// shown, holds a number: no NaN, no infinity.
+void CheckTemperatureShown(const platform::Screen& screen);
 
 template <class Program>
 RunEnd FuzzRun::Run(Program&& program) {

@@ -4,7 +4,6 @@
 
 #include <unistd.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -39,17 +38,6 @@ std::string FirmwareReply() {
   reply.replace(10, 5, "12/05");
   reply.replace(56, 2, "\r\n");
   return reply;
-}
-
-// Every record whole: 50 bytes, the bar and CR LF in place, a finite value.
-void CheckSettingsFile(const std::string& path) {
-  const std::string bytes = ReadFile(path);
-  Check(bytes.size() % lib::SETTINGS_RECORD_LEN == 0, "settings file cut inside a record");
-  for (std::size_t at = 0; at < bytes.size(); at += lib::SETTINGS_RECORD_LEN) {
-    const std::string_view record(bytes.data() + at, lib::SETTINGS_RECORD_LEN);
-    Check(record.substr(47) == "|\r\n", "settings record without its bar and line end");
-    Check(std::isfinite(lib::ParseSettingsRecord(record).value), "settings value not finite");
-  }
 }
 
 void CheckPafaFile() {

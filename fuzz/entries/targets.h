@@ -32,5 +32,9 @@ int FuzzGeologicalFile(const uint8_t* data, std::size_t size);
 int FuzzResultFile(const uint8_t* data, std::size_t size);
 int FuzzTextViewer(const uint8_t* data, std::size_t size);
 int FuzzRasterFonts(const uint8_t* data, std::size_t size);
+int FuzzTeviklLink(const uint8_t* data, std::size_t size);
+int FuzzTevikLink(const uint8_t* data, std::size_t size);
+int FuzzSensorConversion(const uint8_t* data, std::size_t size);
+int FuzzTemperatureSettings(const uint8_t* data, std::size_t size);
 
 }  // namespace fuzz

@@ -1,0 +1,125 @@
+// TEVIKL.SAV and TEVIK.SAV as any bytes, or the example file cut short or overwritten by hand:
+// the loader either reads every item as a number or names the fault, a program start-up ends
+// on its file screen before any port is opened, and a write of one item changes that record
+// only or nothing at all.
+
+#include <unistd.h>
+
+#include <cmath>
+#include <string>
+
+#include "fuzz/entries/fuzz_support.h"
+#include "fuzz/entries/targets.h"
+#include "lib/settings.h"
+#include "temperature/program.h"
+#include "temperature/settings.h"
+#include "temperature/startup.h"
+#include "temperature/variant.h"
+#include "tests/harness/lab_files.h"
+
+namespace fuzz {
+namespace {
+
+const std::string& ExampleFile() {
+  static const std::string bytes = harness::SettingsBytes({{1, "COMPORT"},
+                                                           {0.025f, "ETAL"},
+                                                           {1.04f, "GAIN"},
+                                                           {700, "TEMPMAX"},
+                                                           {40, "TEMPMIN"},
+                                                           {2, "HEAT RATE"},
+                                                           {0, "LINGER"},
+                                                           {100, "SENSOR R0"},
+                                                           {0, "SENSOR OFFSET"},
+                                                           {0.0039083f, "SENSOR A"},
+                                                           {-5.775e-7f, "SENSOR B"},
+                                                           {-4.183e-12f, "SENSOR C"},
+                                                           {1, "COLOUR"},
+                                                           {1, "RANGE CONSTANT"},
+                                                           {7, "TEMP CEILING"}});
+  return bytes;
+}
+
+}  // namespace
+
+int FuzzTemperatureSettings(const uint8_t* data, std::size_t size) {
+  static const bool in_work_directory = chdir(WorkDirectory().c_str()) == 0;
+  Check(in_work_directory, "cannot enter the work directory");
+  ClearWorkDirectory();
+
+  FuzzInput in(data, size);
+  const uint8_t mode = in.Byte();
+  const auto& variant = (mode & 1) ? temperature::TEVIKL_VARIANT : temperature::TEVIK_VARIANT;
+  const int item = 1 + in.Byte() % 16;
+  const float value = in.Float();
+  std::string file;
+  if (mode & 2) {
+    file = ExampleFile();
+    while (in.Left() >= 3) {
+      const std::size_t at = in.Word() % file.size();
+      file[at] = static_cast<char>(in.Byte());
+    }
+    if (mode & 4) file.resize(in.Byte() * file.size() / 256);
+  } else {
+    file = std::string(in.Rest());
+  }
+  const std::string name(variant.settings_file_name);
+  WriteFile(name, file);
+
+  lib::LibraryCommon common;
+  common.settings_file_name = name;
+  temperature::TemperatureSettings settings;
+  const temperature::SettingsLoad load =
+      temperature::LoadTemperatureSettings(common, variant.settings_item_count, settings);
+  if (load.fault == temperature::SettingsFault::None) {
+    Check(file.size() >
+              static_cast<std::size_t>(variant.settings_item_count - 1) * lib::SETTINGS_RECORD_LEN,
+          "items read that the file does not hold");
+    for (float v : {settings.etal, common.bulk_gain, settings.sensor_r0, settings.sensor_offset,
+                    settings.sensor_a, settings.sensor_b, settings.sensor_c, settings.colour_flag,
+                    common.range_scale_constant})
+      Check(std::isfinite(v), "an item loaded as no number");
+  } else {
+    Check(load.item >= 1, "a fault that names no item");
+  }
+
+  // The program's start-up on that file: a fault ends it before the port opens.
+  bool port_opened = false;
+  FuzzRun run;
+  run.keys().At(10, platform::Key::Char(platform::CHAR_ENTER));
+  const RunEnd end = run.Run([&](platform::Runtime& rt) {
+    temperature::TemperatureProgram program(
+        rt, variant,
+        [&](const std::string&, const platform::LineSettings&) -> platform::SerialPort& {
+          port_opened = true;
+          throw platform::ProgramEnd{2};
+        });
+    temperature::RunTemperatureProgram(program);
+  });
+  CheckScreen(run.screen());
+  Check(end == RunEnd::ProgramEnd, "the start-up ended otherwise");
+  if (load.fault != temperature::SettingsFault::None) {
+    Check(!port_opened && run.exit_code() == 1, "a damaged file got past the start-up");
+  }
+  Check(ReadFile(name) == file, "the start-up changed the settings file");
+
+  // One item written: that record alone changes, or nothing when the write is refused.
+  std::string error;
+  const bool written = temperature::WriteTemperatureItem(common, item, value, &error);
+  const std::string after = ReadFile(name);
+  if (!written) {
+    Check(after == file, "a refused write changed the file");
+    return 0;
+  }
+  const std::size_t begin = static_cast<std::size_t>(item - 1) * lib::SETTINGS_RECORD_LEN;
+  const std::size_t end_at = begin + lib::SETTINGS_RECORD_LEN;
+  Check(after.size() == std::max(file.size(), end_at), "file length after a write");
+  Check(after.compare(0, std::min(begin, file.size()), file, 0, std::min(begin, file.size())) == 0,
+        "a write changed the records before it");
+  if (file.size() > end_at)
+    Check(after.compare(end_at, std::string::npos, file, end_at) == 0,
+          "a write changed the records after it");
+  Check(after.compare(begin + 47, 3, "|\r\n") == 0, "bar and line end of a written record");
+  return 0;
+}
+
+}  // namespace fuzz
