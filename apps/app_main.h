@@ -5,6 +5,7 @@
 // in apps/ is an executable of its own.
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <functional>
@@ -43,9 +44,11 @@ struct AppSpec {
 };
 
 // Runs the program once on the real clock and the terminal; returns its exit code and leaves
-// in `note` what it has to say on standard error once the terminal is restored.
-inline int RunApp(const AppSpec& app, bool simulate, std::string& note) {
-  std::unique_ptr<platform::Clock> clock = platform::MakeRealClock();
+// in `note` what it has to say on standard error once the terminal is restored. With
+// --simulate the clock may run `speed` times faster: the program's waits and the simulated
+// instruments' physics together.
+inline int RunApp(const AppSpec& app, bool simulate, std::string& note, double speed = 1.0) {
+  std::unique_ptr<platform::Clock> clock = platform::MakeRealClock(simulate ? speed : 1.0);
   platform::Terminal terminal;
   platform::TerminalSound sound(terminal);
   platform::HiddenScreenKeys keys(terminal, [&terminal] { return terminal.TooSmall(); });
@@ -77,12 +80,25 @@ inline int RunApp(const AppSpec& app, bool simulate, std::string& note) {
   return 0;  // not reached: the programs end by ProgramEnd
 }
 
-// The whole of main(): [--simulate] or --help / -h; 2 for a wrong option or a failure at start.
+inline constexpr double MAX_SPEED = 1000;
+
+// The whole of main(): [--simulate [--speed N]] or --help / -h; 2 for a wrong option or a failure
+// at start.
 inline int AppMain(int argc, char** argv, const AppSpec& app) {
   bool simulate = false;
+  double speed = 1.0;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--simulate") == 0 && app.simulate) {
       simulate = true;
+    } else if (std::strcmp(argv[i], "--speed") == 0 && app.simulate) {
+      char* end = nullptr;
+      const char* text = i + 1 < argc ? argv[++i] : "";
+      speed = std::strtod(text, &end);
+      if (end == text || *end != '\0' || !(speed >= 1 && speed <= MAX_SPEED)) {
+        std::fprintf(stderr, "%s: --speed takes a factor from 1 to %.0f, not \"%s\"\n", app.name,
+                     MAX_SPEED, text);
+        return 2;
+      }
     } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::fputs(app.usage, stdout);
       return 0;
@@ -92,9 +108,13 @@ inline int AppMain(int argc, char** argv, const AppSpec& app) {
       return 2;
     }
   }
+  if (speed != 1.0 && !simulate) {
+    std::fprintf(stderr, "%s: --speed goes with --simulate\n", app.name);
+    return 2;
+  }
   try {
     std::string note;
-    const int code = RunApp(app, simulate, note);
+    const int code = RunApp(app, simulate, note, speed);
     if (!note.empty()) std::fprintf(stderr, "%s: %s\n", app.name, note.c_str());
     return code;
   } catch (const std::exception& e) {

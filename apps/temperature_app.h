@@ -13,6 +13,7 @@
 #include "sim/temperature_device.h"
 #include "sim/temperature_policy.h"
 #include "temperature/program.h"
+#include "temperature/run_stages.h"
 #include "temperature/startup.h"
 #include "temperature/variant.h"
 
@@ -51,6 +52,7 @@ inline int TemperatureAppMain(int argc, char** argv, AppSpec app,
   };
   app.run = [&variant](platform::Runtime& rt, PortOpener open_port) {
     temperature::TemperatureProgram program(rt, variant, std::move(open_port));
+    temperature::InstallRunStages(program);
     temperature::RunTemperatureProgram(program);
   };
   return AppMain(argc, argv, app);

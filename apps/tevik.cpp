@@ -1,6 +1,7 @@
 // TEVIK: temperature dependence of bulk susceptibility, furnace.
 //   tevik             talks to the bridge on COM1 or COM2 (item 1 of TEVIK.SAV)
 //   tevik --simulate  the same program against the simulated instruments in this process
+//   tevik --simulate --speed N  the same, its clock and the instruments' physics N times faster
 
 #include "apps/temperature_app.h"
 
@@ -8,13 +9,15 @@ int main(int argc, char** argv) {
   apps::AppSpec app;
   app.name = "tevik";
   app.usage =
-      "usage: tevik [--simulate]\n"
+      "usage: tevik [--simulate [--speed N]]\n"
       "  Runs in the current directory, which must hold TEVIK.SAV; the run log\n"
       "  TEVIK.LOG is appended to there.\n"
       "  Without options the bridge is on COM1 or COM2 (item 1 of TEVIK.SAV); the\n"
       "  environment variables COM1 and COM2 name their devices (default /dev/ttyS0\n"
       "  and /dev/ttyS1).\n"
       "  --simulate  the bridge and the temperature unit with a furnace, in this process;\n"
-      "              the simulated operator does what the screen asks for.\n";
+      "              the simulated operator does what the screen asks for.\n"
+      "  --speed N   with --simulate: the program's clock and the instruments' physics\n"
+      "              run N times faster (1 to 1000), so a whole run can be watched.\n";
   return apps::TemperatureAppMain(argc, argv, app, temperature::TEVIK_VARIANT);
 }

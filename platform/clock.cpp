@@ -41,11 +41,13 @@ std::string FormatTime(double seconds_of_day) {
 
 class RealClock : public Clock {
  public:
-  RealClock() : start_(std::chrono::steady_clock::now()) {}
+  explicit RealClock(double speed)
+      : speed_(speed),
+        start_(std::chrono::steady_clock::now()),
+        origin_(std::chrono::system_clock::now()) {}
 
-  double Now() const override {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-  }
+  double Now() const override { return speed_ * RealElapsed(); }
+  double Rate() const override { return speed_; }
 
   float Timer() const override {
     std::tm local{};
@@ -69,9 +71,18 @@ class RealClock : public Clock {
   bool IsVirtual() const override { return false; }
 
  private:
-  // Local broken-down time now; returns the fraction of the current second.
-  static double LocalNow(std::tm& local) {
+  double RealElapsed() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  }
+
+  // Local broken-down time now (sped up from the start when the clock runs fast); returns the
+  // fraction of the current second.
+  double LocalNow(std::tm& local) const {
     auto now = std::chrono::system_clock::now();
+    if (speed_ != 1) {
+      now = origin_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                          std::chrono::duration<double>(Now()));
+    }
     std::time_t whole = std::chrono::system_clock::to_time_t(now);
     localtime_r(&whole, &local);
     auto since_whole = now - std::chrono::system_clock::from_time_t(whole);
@@ -79,13 +90,15 @@ class RealClock : public Clock {
     return fraction < 0 ? 0 : (fraction >= 1 ? 0.999999 : fraction);
   }
 
+  double speed_;
   std::chrono::steady_clock::time_point start_;
+  std::chrono::system_clock::time_point origin_;
 };
 
 }  // namespace
 
-std::unique_ptr<Clock> MakeRealClock() {
-  return std::make_unique<RealClock>();
+std::unique_ptr<Clock> MakeRealClock(double speed) {
+  return std::make_unique<RealClock>(speed > 0 ? speed : 1.0);
 }
 
 VirtualClock::VirtualClock(double seconds_of_day, int year, int month, int day)

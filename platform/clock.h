@@ -24,9 +24,13 @@ class Clock {
   virtual std::string DateText() const = 0;
   virtual std::string TimeText() const = 0;
   virtual bool IsVirtual() const = 0;
+  // Clock seconds per wall-clock second of a real clock (a demo may run faster than life).
+  virtual double Rate() const { return 1.0; }
 };
 
-std::unique_ptr<Clock> MakeRealClock();
+// The machine's clock; with `speed` above 1 it runs that many times faster from now on, the
+// time of day and the date with it.
+std::unique_ptr<Clock> MakeRealClock(double speed = 1.0);
 
 class VirtualClock : public Clock {
  public:

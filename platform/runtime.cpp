@@ -83,7 +83,7 @@ void Runtime::IdleReal(double max_seconds) {
 
   int timeout_ms = -1;
   if (wake != NEVER) {
-    double ms = std::ceil((wake - now) * 1000.0);
+    double ms = std::ceil((wake - now) / clock_.Rate() * 1000.0);
     timeout_ms = ms <= 0 ? 0 : (ms >= INT_MAX ? INT_MAX : static_cast<int>(ms));
   }
   int ready = ::poll(fds.data(), fds.size(), timeout_ms);

@@ -55,6 +55,14 @@ ScriptedKeys& ScriptedKeys::When(int row, int col, std::string_view text, Key ke
 }
 
 bool ScriptedKeys::Shows(const Entry& entry) const {
+  if (screen_ && entry.row == 0) {
+    for (int row = 1; row <= SCREEN_ROWS; ++row) {
+      Entry at_row = entry;
+      at_row.row = row;
+      if (Shows(at_row)) return true;
+    }
+    return false;
+  }
   if (!screen_ || entry.row < 1 || entry.row > SCREEN_ROWS || entry.col < 1 ||
       entry.col > SCREEN_COLS) {
     return false;

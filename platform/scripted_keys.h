@@ -33,8 +33,8 @@ class ScriptedKeys : public KeySource {
   ScriptedKeys& At(double t, Key key);
   // The characters of `text` at time t, one after the other.
   ScriptedKeys& Type(double t, std::string_view text);
-  // When the shown page has `text` at `row`, `col` (row 25: the key labels while shown): the
-  // characters of `keys` (or `key`).
+  // When the shown page has `text` at `row`, `col` (row 25: the key labels while shown; row 0:
+  // any row): the characters of `keys` (or `key`).
   ScriptedKeys& When(int row, int col, std::string_view text, std::string_view keys);
   ScriptedKeys& When(int row, int col, std::string_view text, Key key);
 

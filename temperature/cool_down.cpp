@@ -12,22 +12,27 @@
 
 namespace temperature {
 
-void ExitAfterCoolDown(TemperatureProgram& program) {
+void WaitWhileTooHot(TemperatureProgram& program, int blank_width) {
   auto& screen = program.screen;
-  auto& link = program.link;
-  program.exit_code = 1;
-  bridge_link::ClearSoftKeys(program.rt, bridge_link::SoftKeyClearing::HideRow);
   for (;;) {
     screen.Locate(2, 1);
-    screen.Print(std::string(program.variant.cool_down_blank_width, ' '));
-    if (!(program.current_temperature >= COOL_DOWN_TEMP)) break;
-    link.WaitSeconds(0.5f);
+    screen.Print(std::string(blank_width, ' '));
+    if (!(program.current_temperature >= COOL_DOWN_TEMP)) return;
+    program.link.WaitSeconds(0.5f);
     ReadTemperature(program);
     screen.Locate(2, 1);
     screen.Print("Wait, Temperature is too high");
     platform::Pause(program.rt, 2.0);
     program.rt.events().Inkey();  // the key that ended the wait early
   }
+}
+
+void ExitAfterCoolDown(TemperatureProgram& program) {
+  auto& screen = program.screen;
+  auto& link = program.link;
+  program.exit_code = 1;
+  bridge_link::ClearSoftKeys(program.rt, bridge_link::SoftKeyClearing::HideRow);
+  WaitWhileTooHot(program, program.variant.cool_down_blank_width);
   screen.Color(7, 0);
   link.CloseAllFiles();
   screen.Locate(1, bridge_link::PROMPT_COLUMN);

@@ -9,6 +9,8 @@
 
 #include "lib/library_common.h"
 #include "link/temperature_link.h"
+#include "temperature/curve_state.h"
+#include "temperature/run_state.h"
 #include "temperature/settings.h"
 #include "temperature/variant.h"
 
@@ -93,12 +95,16 @@ class TemperatureProgram {
   int16_t rate_change_temperature = 0;
   float rate_change_passed = 0;
   BulkResult bulk;
+  // The measuring cycle between its passes.
+  RunState run;
 
   // Colours of the graph area of the curve screen.
   int graph_fill_colour = 8;
   int graph_border_colour = 15;
   // Output directory of the curve-file dialog.
   std::string curve_path;
+  // The curve file, the fonts and the graph of the run.
+  CurveState curve;
 
   // The program's files besides the run log (the curve file of later stages).
   std::function<void()> close_files;

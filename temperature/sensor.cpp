@@ -114,7 +114,6 @@ void ReadTemperature(TemperatureProgram& program) {
 void ShowTemperature(TemperatureProgram& program) {
   auto& screen = program.screen;
   auto& link = program.link;
-  auto& events = program.rt.events();
   const std::string reply = link.last_reply;
   if (bridge_link::ReplyStartsWith(reply, "E")) link.ShowFatalError();
   float raw = platform::ToSingle(platform::ParseNumber(std::string_view(reply).substr(0, 5)));
@@ -138,17 +137,28 @@ void ShowTemperature(TemperatureProgram& program) {
     link.ShowFatalError();
   }
   screen.Color(7, 0);
-  if (program.run_active == 1) {
+  RearmFunctionKeys(program);
+}
+
+void RearmFunctionKeys(TemperatureProgram& program) {
+  auto& events = program.rt.events();
+  // The menu sets the run flag before the first point too: until a point is measured the idle
+  // screen keeps all its keys, F10 " EXIT " among them.
+  if (program.run_active == 1 && program.point_count > 0) {
     events.SetState(1, platform::KeyState::Enabled);
     events.SetState(5, platform::KeyState::Enabled);
-    if (program.point_count == 0) {
-      events.SetState(2, platform::KeyState::Enabled);
-      events.SetState(3, platform::KeyState::Enabled);
-    }
   } else {
     for (int k = 1; k <= platform::KEY_COUNT; ++k) {
       events.SetState(k, platform::KeyState::Enabled);
     }
+  }
+  ServePendingKeys(program);
+}
+
+void ServePendingKeys(TemperatureProgram& program) {
+  // A press held back meanwhile is handled right after its key comes back, before the next
+  // step can disarm it.
+  while (program.rt.events().PollEvents()) {
   }
 }
 

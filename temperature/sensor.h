@@ -41,6 +41,11 @@ SensorCoefficients CoefficientsOf(const TemperatureProgram& program);
 void ReadTemperature(TemperatureProgram& program);
 // The second half of ReadTemperature, on link.last_reply.
 void ShowTemperature(TemperatureProgram& program);
+// Re-arms the function keys after an exchange: during a run (points measured) F1 and F5, else
+// all ten.
+void RearmFunctionKeys(TemperatureProgram& program);
+// Runs the handlers of the presses held back while their keys were suspended.
+void ServePendingKeys(TemperatureProgram& program);
 // Reduces `raw` by the sensor offset and sets current_temperature; ends the program when no
 // sensor is seen.
 void ConvertSensorReading(TemperatureProgram& program, float& raw, std::string_view reply);

@@ -134,6 +134,10 @@ void ShowBanner(TemperatureProgram& program) {
 
 }  // namespace
 
+void ReloadTemperatureSettings(TemperatureProgram& program) {
+  LoadSettingsOrEnd(program);
+}
+
 bool ProbeSettingsFile(TemperatureProgram& program) {
   return lib::ReadSettingsItem(program.common, 1).has_value();
 }

@@ -11,6 +11,10 @@ class TemperatureProgram;
 // Does not return: every way out ends the program (platform::ProgramEnd).
 [[noreturn]] void RunTemperatureProgram(TemperatureProgram& program);
 
+// LoadTemperatureSettings again (after a calibration); a file damaged meanwhile ends the
+// program with the start-up's message.
+void ReloadTemperatureSettings(TemperatureProgram& program);
+
 // True when the settings file opens and its first record reads as a number and a text.
 bool ProbeSettingsFile(TemperatureProgram& program);
 [[noreturn]] void ShowMissingFile(TemperatureProgram& program);

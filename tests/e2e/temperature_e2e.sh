@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # End to end: the built TEVIK and TEVIKL in tmux (80 x 25), TEVIK first against temperature-sim
-# on a pseudo-terminal (the real serial code path), then both with --simulate. Each run must
-# pass the banner, the instrument initialisation and the cooling test and reach the menu stage.
+# on a pseudo-terminal (the real serial code path), then both with --simulate. Each run passes
+# the banner, the instrument initialisation and the cooling test, the parameter menu and the
+# curve-file dialog, reaches the curve screen with its temperature, opens F1's key bar and
+# leaves with F10. TEVIK's idle curve screen is measured for CPU time.
 #   temperature_e2e.sh TEVIK_EXECUTABLE TEVIKL_EXECUTABLE TEMPERATURE_SIM_EXECUTABLE EXAMPLES_DIR
 # Exit status 77 (skipped) when tmux is not installed.
 set -euo pipefail
@@ -14,20 +16,69 @@ session=run
 source "$(dirname "$0")/tmux_helpers.sh"
 e2e_setup temperature-e2e
 
-# run_case NAME COMMAND BANNER LOG
+keys() { tmux -L "$socket" send-keys -t "$session" "$@"; }
+# wait_any REGEX SECONDS: until some row of the pane matches REGEX.
+wait_any() {
+  local deadline=$((SECONDS + $2))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    if pane | grep -Eq -- "$1"; then return 0; fi
+    sleep 0.2
+  done
+  echo "timed out waiting for: $1"
+  pane
+  return 1
+}
+
+# CPU seconds (user + system) the process has used.
+cpu_seconds() {
+  awk -v hz="$(getconf CLK_TCK)" '{ print ($14 + $15) / hz }' "/proc/$1/stat"
+}
+
+# run_case NAME COMMAND BANNER LOG MENU_PROMPT CURVE_FILE MEASURE_CPU
 run_case() {
+  local lab="$work/$1"
   start_program "$1" "$2" PROGRAM-EXIT
   wait_for 10 "$3" 10
   wait_for 2 '^Temperature sensor test +Temp: +-?[0-9]+\.[0-9]' 60
   wait_for 2 '^.{49}\*\* COOLING IS OK' 30
-  # The menu stage ends the program for now: it must end normally, with its run log.
+  wait_any "$5" 30
+  keys F5
+  wait_any '^Output path .*\?' 10
+  keys Enter
+  wait_any '^Enter file name .*\?' 10
+  keys run1 Enter
+  wait_any '^Do you measure free' 10
+  keys f
+  wait_any '^ {34}Temp: +-?[0-9]+\.[0-9]' 10
+  pane | tail -1 | grep -q '1Menu .*0 EXIT' || { echo "$1: no curve screen keys"; pane; return 1; }
+  head -c 68 "$lab/$6" | grep -q '^  TEMP    TSUSC' || { echo "$1: no curve header"; return 1; }
+  if [ "$7" = yes ]; then
+    local pid before after
+    pid=$(pgrep -P "$(tmux -L "$socket" display -p -t "$session" '#{pane_pid}')" -f -- --simulate)
+    before=$(cpu_seconds "$pid")
+    sleep 10
+    after=$(cpu_seconds "$pid")
+    echo "$1: idle curve screen used $(awk -v a="$after" -v b="$before" 'BEGIN { print a - b }') s CPU in 10 s"
+    awk -v a="$after" -v b="$before" 'BEGIN { exit !(a - b < 0.2) }' ||
+      { echo "$1: idle CPU too high"; return 1; }
+  fi
+  keys F1
+  wait_any '^F1:temp  F2:susc' 10
+  keys Escape
+  sleep 0.5
+  keys F5
+  wait_any '1Menu .*0 EXIT' 10
+  keys F10
   wait_exit "$1" PROGRAM-EXIT 30
-  [ -f "$work/$1/$4" ] || { echo "$1: no run log $4"; return 1; }
+  [ -f "$lab/$4" ] || { echo "$1: no run log $4"; return 1; }
   tmux -L "$socket" kill-server
   echo "$1: passed"
 }
 
 start_simulator "$work/com1" "$temperature_sim" --unit furnace
-run_case pty "COM1='$work/com1' '$tevik'" '^ {26}P R O G R A M     T E V I K' TEVIK.LOG
-run_case tevik "'$tevik' --simulate" '^ {26}P R O G R A M     T E V I K' TEVIK.LOG
-run_case tevikl "'$tevikl' --simulate" '^ {24}P R O G R A M    T E V I K L' TEVIKL.LOG
+run_case pty "COM1='$work/com1' '$tevik'" '^ {26}P R O G R A M     T E V I K' TEVIK.LOG \
+  '^ Select Key F1\.\.\.F5' run1.cur no
+run_case tevik "'$tevik' --simulate" '^ {26}P R O G R A M     T E V I K' TEVIK.LOG \
+  '^ Select Key F1\.\.\.F5' run1.cur yes
+run_case tevikl "'$tevikl' --simulate" '^ {24}P R O G R A M    T E V I K L' TEVIKL.LOG \
+  '^ Select Key  F1 , F2  or  F5' run1.clw no
