@@ -88,7 +88,7 @@ class RunTest : public TemperatureTest {
   int RunProgram() {
     std::filesystem::copy_file(EXAMPLES / "tmsre.fon", "tmsre.fon",
                                std::filesystem::copy_options::overwrite_existing);
-    s.runtime().SetRenderer(&eyes);
+    s.runtime().SetRenderer(renderer ? renderer : &eyes);
     device_on_line = line_device;
     const int code = Run([this](temperature::TemperatureProgram& program) {
       temperature::InstallRunStages(program);
@@ -142,6 +142,7 @@ class RunTest : public TemperatureTest {
   sim::TemperatureDemoPolicy demo;
   RunPolicy policy;
   OperatorEyes eyes{demo};
+  platform::Renderer* renderer = nullptr;  // in front of eyes, when a test adds one
   sim::TemperatureDevice* line_device = &device;  // the instruments on the line
   temperature::TemperatureProgram* program_ = nullptr;  // while the program runs
 };
