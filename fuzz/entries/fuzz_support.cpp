@@ -62,28 +62,11 @@ platform::Key KeyFrom(FuzzInput& in) {
   return platform::Key::Char(b);
 }
 
-bool BridgeCommandIncomplete(std::string_view spelt) {
-  return spelt == "X";
-}
-
-bool TemperatureCommandIncomplete(std::string_view spelt) {
-  if (spelt == "X" || spelt == "XC" || spelt == "XP") return true;
-  if (spelt.empty() || spelt[0] != 'H' || spelt.size() >= 5) return false;
-  return spelt.substr(1).find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-ReplyListDevice::ReplyListDevice(std::vector<std::string> replies) {
-  for (std::string& bytes : replies) replies_.push_back({std::move(bytes)});
-}
-
 void ReplyListDevice::OnByte(uint8_t byte, double t) {
   commands_.push_back(static_cast<char>(byte));
-  spelt_.push_back(static_cast<char>(byte));
-  if (incomplete_(spelt_)) return;
-  spelt_.clear();
+  if (byte == 'X') return;
   if (next_ >= replies_.size()) return;
-  const ListedReply& reply = replies_[next_++];
-  if (!reply.bytes.empty()) line_->Send(reply.bytes, t + reply.delay_s, reply.damaged);
+  line_->Send(replies_[next_++], t + 0.01);
 }
 
 void StreamDevice::Attach(platform::SimulatedLine& line) {

@@ -50,38 +50,20 @@ class FuzzInput {
 // next byte, 0xEF is the service chord, every other byte is that character.
 platform::Key KeyFrom(FuzzInput& in);
 
-// One answer of a ReplyListDevice: its bytes, how long after the command they start, and
-// whether the last byte arrives damaged (a receive error).
-struct ListedReply {
-  std::string bytes;
-  double delay_s = 0.01;
-  bool damaged = false;
-};
-
-// True while the bytes heard since the last answer are only the start of a command ("X" of
-// "XV"), so no answer is due yet.
-using CommandIncomplete = bool (*)(std::string_view spelt);
-bool BridgeCommandIncomplete(std::string_view spelt);
-// The temperature programs' commands: "XC0", "XC1", "XP1", and "H" with its four digits.
-bool TemperatureCommandIncomplete(std::string_view spelt);
-
-// A serial device that answers each command it completes with the next reply of a list.
+// A serial device that answers each command it completes with the next reply of a list. A
+// command is taken complete after every byte except the "X" of "XV".
 class ReplyListDevice : public platform::SerialDevice {
  public:
-  explicit ReplyListDevice(std::vector<std::string> replies);
-  ReplyListDevice(std::vector<ListedReply> replies, CommandIncomplete incomplete)
-      : replies_(std::move(replies)), incomplete_(incomplete) {}
+  explicit ReplyListDevice(std::vector<std::string> replies) : replies_(std::move(replies)) {}
   void Attach(platform::SimulatedLine& line) override { line_ = &line; }
   void OnByte(uint8_t byte, double t) override;
   const std::string& Commands() const { return commands_; }
 
  private:
   platform::SimulatedLine* line_ = nullptr;
-  std::vector<ListedReply> replies_;
-  CommandIncomplete incomplete_ = BridgeCommandIncomplete;
+  std::vector<std::string> replies_;
   std::size_t next_ = 0;
   std::string commands_;
-  std::string spelt_;
 };
 
 // A serial device that sends fixed bytes once, from a given time, and ignores what it hears.
