@@ -22,6 +22,8 @@ constexpr std::array TARGETS{
     Target{"tevik_link", FuzzTevikLink},
     Target{"sensor_conversion", FuzzSensorConversion},
     Target{"temperature_settings", FuzzTemperatureSettings},
+    Target{"parameter_menu", FuzzParameterMenu},
+    Target{"curve_first_line", FuzzCurveFirstLine},
 };
 
 }  // namespace

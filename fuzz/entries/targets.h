@@ -36,5 +36,7 @@ int FuzzTeviklLink(const uint8_t* data, std::size_t size);
 int FuzzTevikLink(const uint8_t* data, std::size_t size);
 int FuzzSensorConversion(const uint8_t* data, std::size_t size);
 int FuzzTemperatureSettings(const uint8_t* data, std::size_t size);
+int FuzzParameterMenu(const uint8_t* data, std::size_t size);
+int FuzzCurveFirstLine(const uint8_t* data, std::size_t size);
 
 }  // namespace fuzz

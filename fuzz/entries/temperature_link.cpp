@@ -15,48 +15,15 @@
 
 #include "fuzz/entries/fuzz_support.h"
 #include "fuzz/entries/targets.h"
+#include "fuzz/entries/temperature_lab.h"
 #include "temperature/curve_fonts.h"
 #include "temperature/program.h"
 #include "temperature/run_stages.h"
 #include "temperature/startup.h"
 #include "temperature/variant.h"
-#include "tests/harness/lab_files.h"
-#include "tools/fon_file.h"
-#include "tools/pattern_face.h"
 
 namespace fuzz {
 namespace {
-
-// The laboratory's settings: a standard platinum sensor, the furnace's limits or the cryostat's.
-std::vector<harness::SettingsItem> SettingsOf(const temperature::TemperatureVariant& variant,
-                                              bool colour) {
-  const bool furnace = variant.unit == temperature::UnitKind::Furnace;
-  std::vector<harness::SettingsItem> items = {{1, "COMPORT"},
-                                              {0.025f, "ETAL"},
-                                              {1.04f, "GAIN"},
-                                              {furnace ? 700.0f : 20.0f, "TEMPMAX"},
-                                              {furnace ? 40.0f : -190.0f, "TEMPMIN"},
-                                              {2, "HEAT RATE"},
-                                              {0, "LINGER"},
-                                              {100, "SENSOR R0"},
-                                              {0, "SENSOR OFFSET"},
-                                              {0.0039083f, "SENSOR A"},
-                                              {-5.775e-7f, "SENSOR B"},
-                                              {-4.183e-12f, "SENSOR C"},
-                                              {colour ? 1.0f : 0.0f, "COLOUR"},
-                                              {1, "RANGE CONSTANT"}};
-  if (furnace) items.push_back({7, "TEMP CEILING"});
-  return items;
-}
-
-// A font file of four made-up faces: the curve screen selects fonts 1, 3 and 4.
-const std::string& FontFile() {
-  static const std::string bytes = tools::BuildFon(
-      {tools::PatternFace("Fuzz", 8, 96, 1), tools::PatternFace("Fuzz", 10, 96, 2),
-       tools::PatternFace("Fuzz", 12, 96, 3), tools::PatternFace("Fuzz", 14, 96, 4)},
-      "FUZZ", "FONTRES fuzz");
-  return bytes;
-}
 
 // "** BULK" and a whole bulk block of range 2: out, in, out.
 std::string BulkAnswer() {
@@ -197,9 +164,9 @@ int RunProgram(const temperature::TemperatureVariant& variant, const uint8_t* da
   }
 
   const std::string settings_name(variant.settings_file_name);
-  const std::string settings = harness::SettingsBytes(SettingsOf(variant, (flags & 2) != 0));
+  const std::string settings = TemperatureSettingsBytes(variant, (flags & 2) != 0);
   WriteFile(settings_name, settings);
-  WriteFile(std::string(temperature::CURVE_FONT_FILE), FontFile());
+  WriteFile(std::string(temperature::CURVE_FONT_FILE), TemperatureFontFile());
 
   FuzzRun run(80000.0 + (flags >> 4) * 400.0);
   InstrumentScript device(variant.unit == temperature::UnitKind::Cryostat, std::move(queued));

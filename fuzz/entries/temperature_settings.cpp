@@ -10,36 +10,14 @@
 
 #include "fuzz/entries/fuzz_support.h"
 #include "fuzz/entries/targets.h"
+#include "fuzz/entries/temperature_lab.h"
 #include "lib/settings.h"
 #include "temperature/program.h"
 #include "temperature/settings.h"
 #include "temperature/startup.h"
 #include "temperature/variant.h"
-#include "tests/harness/lab_files.h"
 
 namespace fuzz {
-namespace {
-
-const std::string& ExampleFile() {
-  static const std::string bytes = harness::SettingsBytes({{1, "COMPORT"},
-                                                           {0.025f, "ETAL"},
-                                                           {1.04f, "GAIN"},
-                                                           {700, "TEMPMAX"},
-                                                           {40, "TEMPMIN"},
-                                                           {2, "HEAT RATE"},
-                                                           {0, "LINGER"},
-                                                           {100, "SENSOR R0"},
-                                                           {0, "SENSOR OFFSET"},
-                                                           {0.0039083f, "SENSOR A"},
-                                                           {-5.775e-7f, "SENSOR B"},
-                                                           {-4.183e-12f, "SENSOR C"},
-                                                           {1, "COLOUR"},
-                                                           {1, "RANGE CONSTANT"},
-                                                           {7, "TEMP CEILING"}});
-  return bytes;
-}
-
-}  // namespace
 
 int FuzzTemperatureSettings(const uint8_t* data, std::size_t size) {
   static const bool in_work_directory = chdir(WorkDirectory().c_str()) == 0;
@@ -53,7 +31,7 @@ int FuzzTemperatureSettings(const uint8_t* data, std::size_t size) {
   const float value = in.Float();
   std::string file;
   if (mode & 2) {
-    file = ExampleFile();
+    file = TemperatureSettingsBytes(variant);
     while (in.Left() >= 3) {
       const std::size_t at = in.Word() % file.size();
       file[at] = static_cast<char>(in.Byte());
