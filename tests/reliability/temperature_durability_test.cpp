@@ -2,15 +2,21 @@
 // whole program against the simulated instruments (a receive error inside every twelfth bulk
 // block leaves a run-log line), reporting each point as it is shown; SIGKILL at random moments
 // must leave the header whole, every point shown before the last one on disk as a whole line,
-// at most the line in progress cut short (only the file's last bytes), and only whole lines in the run log.
+// at most the line in progress cut short (only the file's last bytes), and only whole lines in the
+// run log.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "lib/settings.h"
 #include "temperature/curve_file.h"
 #include "tests/reliability/kill_at_random.h"
 #include "tests/temperature/run_fixture.h"
@@ -38,8 +44,9 @@ class RunDurability : public ::testing::TestWithParam<bool> {
     std::remove(std::string(Variant().run_log_name).c_str());
   }
 
-  // The whole program from start-up to the end of one run, then Ctrl+Q.
-  void RunChild(Reporter& reporter) {
+  // The whole program from start-up to the end of one run, then Ctrl+Q; with `stop_at` the run
+  // is stopped when that point is shown. A furnace `rate` of 4 is chosen in the menu.
+  void RunChild(Reporter& reporter, int stop_at = 0, int rate = 0) {
     const auto& variant = Variant();
     harness::Scenario s(36000.0);
     sim::TemperatureDevice device(temperature_test::RunConfig(variant.unit));
@@ -74,11 +81,21 @@ class RunDurability : public ::testing::TestWithParam<bool> {
     s.runtime().SetRenderer(&watcher);
     auto& keys = s.keys();
     keys.WatchScreen(s.screen());
+    if (rate == 4) {
+      keys.When(25, 1, "F1:temp", platform::Key::Function(3));
+      keys.Type(0, "4\r\r");
+    }
     keys.When(25, 1, "F1:temp", platform::Key::Function(5));
     keys.When(1, 1, "Output path", "\r");
     keys.Type(0, std::string(CURVE_NAME) + "\rS\r");
     keys.When(25, temperature_test::LabelColumn(5), "START ", platform::Key::Function(5));
-    keys.When(1, 1, " Press any key to continue ", "\r");
+    if (stop_at > 0) {
+      char shown[16];
+      std::snprintf(shown, sizeof shown, "%03d: susc", stop_at);
+      keys.When(2, 1, shown, platform::Key::Function(5));
+    } else {
+      keys.When(1, 1, " Press any key to continue ", "\r");
+    }
     keys.When(0, 1, "Enter file name", platform::Key::Char(platform::CHAR_CTRL_Q));
     s.Run([&](platform::Runtime& rt) {
       temperature::TemperatureProgram program(
@@ -134,6 +151,45 @@ class RunDurability : public ::testing::TestWithParam<bool> {
 
   harness::ScopedTempDir dir;
 };
+
+// The largest resident size a child reached, in kilobytes.
+long PeakRssOfChild(const std::function<void()>& child) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    child();
+    ::_exit(0);
+  }
+  int status = 0;
+  struct rusage usage {};
+  ::wait4(pid, &status, 0, &usage);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  return usage.ru_maxrss;
+}
+
+// A whole run (9 hours of furnace programme at each heating rate, or a cryostat run from the
+// cold start to the maximum) needs no more memory than a run stopped at its 50th point:
+// nothing grows with the points.
+TEST_P(RunDurability, LongRunsKeepPeakMemoryFlat) {
+  Reporter quiet(-1);
+  Prepare();
+  const long short_kb = PeakRssOfChild([&] { RunChild(quiet, 50); });
+  const std::vector<int> rates = GetParam() ? std::vector<int>{0} : std::vector<int>{1, 2, 3, 4};
+  for (int rate : rates) {
+    Prepare();
+    if (rate != 0 && rate != 4) {
+      lib::LibraryCommon common;
+      common.settings_file_name = std::string(Variant().settings_file_name);
+      ASSERT_TRUE(lib::WriteSettingsItem(common, 6, static_cast<float>(rate), "HEAT RATE"));
+    }
+    const long run_kb = PeakRssOfChild([&] { RunChild(quiet, 0, rate); });
+    const auto lines = ReadAll(CurvePath());
+    const long points = std::count(lines.begin(), lines.end(), '\n') - 1;
+    std::printf("%s rate %d: %ld points on disk, peak RSS %ld kB (50 points: %ld kB)\n",
+                GetParam() ? "TEVIKL" : "TEVIK", rate, points, run_kb, short_kb);
+    EXPECT_GT(points, 300);
+    EXPECT_LT(run_kb - short_kb, 1024) << "memory grew with the run";
+  }
+}
 
 INSTANTIATE_TEST_SUITE_P(Programs, RunDurability, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Tevikl" : "Tevik"; });
