@@ -119,7 +119,8 @@ void TemperatureLink::CheckBridgeLink(char port_digit) {
     if (elapsed > GREETING_TIMEOUT_S) FailRs232(port_digit);
     IdleFor(GREETING_TIMEOUT_S - elapsed);
   }
-  const std::string text = ReplyTextOf(reply);
+  const std::string text =
+      variant_.greeting_display ? GreetingDisplayOf(reply) : ReplyTextOf(reply);
   if (text != variant_.greeting_reply) FailUnexpectedGreeting(text);
 }
 
@@ -197,6 +198,7 @@ void TemperatureLink::ReadReplyLine() {
         try {
           c = port_->Read(1);
         } catch (const platform::SerialReceiveError&) {
+          if (!variant_.resend_after_receive_error) ShowIllegalMessage();
           RetryCommand();
           resent = true;
           continue;
@@ -225,9 +227,9 @@ void TemperatureLink::ReceiveFixedReply() {
   last_reply.clear();
   for (;;) {
     if (events.PollEvents()) continue;
-    if (port_->Waiting() > 0) {
+    if (port_->Waiting() >= static_cast<std::size_t>(variant_.fixed_reply_length)) {
       try {
-        last_reply = port_->Read(1);
+        last_reply = port_->Read(variant_.fixed_reply_length);
       } catch (const platform::SerialReceiveError&) {
         // No re-send is defined for this answer: a damaged one counts as none.
         FailNoMessage(false);
@@ -281,6 +283,10 @@ void TemperatureLink::RetryCommand() {
 // --- classification ---------------------------------------------------------------------------
 
 void TemperatureLink::ClassifyReply() {
+  if (hooks_.classify_reply) {
+    hooks_.classify_reply();
+    return;
+  }
   auto& screen = rt_.screen();
   const std::string r = TrimTrailingBlanks(last_reply);
   switch (ClassifyTemperatureReply(r, variant_.status_list, variant_.bad_cooling_reply)) {
@@ -305,15 +311,20 @@ void TemperatureLink::ClassifyReply() {
       if (hooks_.read_bulk_measurement) hooks_.read_bulk_measurement();
       return;
     case TemperatureReplyKind::Unrecognised:
-      screen.Locate(1, 1);
-      screen.Color(FailureColour(), 0);
-      screen.PrintLine("Illegal message : " + last_reply);
-      if (variant_.log_illegal_message) WriteLogText("Illegal message : " + last_reply);
-      screen.Print(FATAL_ERROR_TEXT);
-      screen.Color(7, 0);
-      SoundAlarm(rt_);
-      AbortProgram();
+      ShowIllegalMessage();
   }
+}
+
+void TemperatureLink::ShowIllegalMessage() {
+  auto& screen = rt_.screen();
+  screen.Locate(1, 1);
+  screen.Color(FailureColour(), 0);
+  screen.PrintLine("Illegal message : " + last_reply);
+  if (variant_.log_illegal_message) WriteLogText("Illegal message : " + last_reply);
+  screen.Print(FATAL_ERROR_TEXT);
+  screen.Color(7, 0);
+  SoundAlarm(rt_);
+  AbortProgram();
 }
 
 void TemperatureLink::HandleZeroingError(const std::string& reply) {
@@ -367,8 +378,14 @@ void TemperatureLink::ShowFatalError() {
   screen.ClearViewport();
   screen.Color(FailureColour(), 0);
   screen.Locate(1, 1);
-  screen.PrintLine(last_reply);
-  if (variant_.fatal_form == FatalErrorForm::FatalHeadline) {
+  if (variant_.fatal_form == FatalErrorForm::ErrorPrefix) {
+    screen.PrintLine("Error : " + last_reply);
+  } else {
+    screen.PrintLine(last_reply);
+  }
+  if (variant_.fatal_form == FatalErrorForm::ErrorPrefix) {
+    // The message alone.
+  } else if (variant_.fatal_form == FatalErrorForm::FatalHeadline) {
     screen.Print(FATAL_ERROR_TEXT);
   } else {
     screen.PrintLine("Execution Error");

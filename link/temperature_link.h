@@ -28,6 +28,7 @@ enum class RetryCounting {
 enum class FatalErrorForm {
   FatalHeadline,   // the reply, then "F A T A L  E R R O R "
   ExecutionError,  // the reply, "Execution Error", both also in the run log
+  ErrorPrefix,     // "Error : " and the reply, no headline
 };
 
 struct TemperatureLinkVariant {
@@ -48,6 +49,13 @@ struct TemperatureLinkVariant {
   bool log_illegal_message;
   std::string_view greeting_command;
   std::string_view greeting_reply;  // the first 17 characters required
+  // The greeting's reply is tested on characters 1-2 and 5-6 (the older bridge's display
+  // "00.0"), else on its first 17.
+  bool greeting_display = false;
+  int fixed_reply_length = 1;  // characters taken by ReceiveFixedReply
+  // A receive error while a reply character is taken re-sends the command; without re-sends it
+  // is answered like an unrecognised reply.
+  bool resend_after_receive_error = true;
 };
 
 struct TemperatureLinkHooks {
@@ -60,6 +68,9 @@ struct TemperatureLinkHooks {
   std::function<void()> exit_after_cool_down;
   // Closes the program's own files (the run log is closed by the link).
   std::function<void()> close_all_files;
+  // When set, classifies last_reply in place of the bridge's classification (the older
+  // bridge's interface unit answers with readings of its own).
+  std::function<void()> classify_reply;
 };
 
 inline constexpr float GREETING_TIMEOUT_S = 3.0f;
@@ -106,7 +117,7 @@ class TemperatureLink {
   float TimeoutFor(std::string_view command) const;
   // One whole reply line within reply_timeout into last_reply (without CR LF).
   void ReadReplyLine();
-  // Exactly one character within reply_timeout into last_reply.
+  // Exactly fixed_reply_length characters within reply_timeout into last_reply.
   void ReceiveFixedReply();
   // "H", 0.5 s, the four power digits, then the reply line within `timeout`; a re-send after a
   // receive error repeats the whole exchange.
@@ -125,6 +136,8 @@ class TemperatureLink {
 
   // The fatal screen with last_reply as its message.
   [[noreturn]] void ShowFatalError();
+  // The "Illegal message : " screen with last_reply.
+  [[noreturn]] void ShowIllegalMessage();
   // The "No message received" screen, with its log line when `log`.
   [[noreturn]] void FailNoMessage(bool log);
   // The end of every failure screen: files closed, "< CR > abort program", one key, end.

@@ -10,6 +10,12 @@ std::string CutReplyLine(std::string_view line) {
   return std::string(line);
 }
 
+std::string GreetingDisplayOf(std::string_view line) {
+  std::string text(line.substr(0, 2));
+  if (line.size() > 4) text += line.substr(4, 2);
+  return text;
+}
+
 TemperatureReplyKind ClassifyTemperatureReply(std::string_view reply, std::string_view status_list,
                                               std::string_view bad_cooling_reply) {
   if (status_list.find(reply) != std::string_view::npos) {

@@ -21,6 +21,9 @@ inline constexpr std::size_t MAX_REPLY_LINE = 256;
 // characters (CR LF). A lone LF, or a line of one character and LF, gives the empty text.
 std::string CutReplyLine(std::string_view line);
 
+// Characters 1-2 and 5-6 of the older bridge's answer to its greeting, as far as it has them.
+std::string GreetingDisplayOf(std::string_view line);
+
 enum class TemperatureReplyKind {
   Acknowledgement,  // found in the status list (the empty text and "E" alone are found)
   BadCooling,       // the unit's bad-cooling reply ("E8 BAD COOLING")

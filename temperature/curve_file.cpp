@@ -26,8 +26,12 @@ std::string CurveLine(float temperature, float susceptibility_si, int run_second
 std::optional<std::string> ReadFirstLine(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::string line;
-  if (!std::getline(in, line)) return std::nullopt;
+  // Only the start of a line is read: a file without line ends (or a device) has no end.
+  std::string line(FIRST_LINE_LIMIT, '\0');
+  in.read(line.data(), static_cast<std::streamsize>(line.size()));
+  line.resize(static_cast<std::size_t>(in.gcount()));
+  if (line.empty()) return std::nullopt;
+  if (std::size_t end = line.find('\n'); end != std::string::npos) line.resize(end);
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return line;
 }

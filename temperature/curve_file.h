@@ -28,8 +28,10 @@ std::string CurveFileHeader(std::string_view free_unit_name);
 // written whole after "%".
 std::string CurveLine(float temperature, float susceptibility_si, int run_seconds);
 
-// The first line of a file (without its line end); nullopt when the file cannot be opened or
-// holds no line.
+inline constexpr std::size_t FIRST_LINE_LIMIT = 4096;
+
+// The first line of a file (without its line end, at most FIRST_LINE_LIMIT characters);
+// nullopt when the file cannot be opened or is empty.
 std::optional<std::string> ReadFirstLine(const std::string& path);
 
 // An existing curve file is asked about before it is replaced; any other file is not.

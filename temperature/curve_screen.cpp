@@ -79,6 +79,7 @@ void BuildCurveScreen(TemperatureProgram& program) {
   if (RunScreensOf(program.variant).dialog.limits_on_curve_screen) ShowRunLimits(program);
   screen.Color(7, 0);
   graphics.SetColour(7);
+  if (program.curve_screen_built) program.curve_screen_built();
 }
 
 [[noreturn]] void IdleCurveScreen(TemperatureProgram& program) {
@@ -112,6 +113,8 @@ void CurveScreen(TemperatureProgram& program) {
 
 void OnMenuKey(TemperatureProgram& program) {
   program.run_active = 1;
+  // Keys typed on the curve screen did nothing there and are not menu choices.
+  program.rt.events().FlushKeys();
   ParameterMenu(program);
   program.screen.SetViewport(1, 2);
   program.screen.ClearViewport();

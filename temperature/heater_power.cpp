@@ -49,6 +49,56 @@ const FurnacePowerTable TEVIK_FURNACE_POWER = {
     .tmax_margin = 5,
     .cutoff_temperature = 60,
     .divisor = 4,
+    .max_power = 9999,
+};
+
+// The older bridge's programs: no extra rate, the same slope in every phase.
+const CryostatPowerTable TEVIK45L_CRYOSTAT_POWER = {
+    .base_cold = 20,
+    .base_warm = 15,
+    .cooling_threshold_1 = -100,
+    .cooling_base_1 = 30,
+    .cooling_threshold_2 = -150,
+    .cooling_base_2 = 40,
+    .divisor = 9.5f,
+    .multiplier = 1,
+    .max_power = 70,
+};
+const CryostatPowerTable TEVIK44L_CRYOSTAT_POWER = {
+    .base_cold = 25,
+    .base_warm = 20,
+    .cooling_threshold_1 = -100,
+    .cooling_base_1 = 40,
+    .cooling_threshold_2 = -150,
+    .cooling_base_2 = 50,
+    .divisor = 9.5f,
+    .multiplier = 4,
+    .max_power = 300,
+};
+// TEVIK44 sends the power undivided: a long ramp at rate 3 would pass four digits.
+const FurnacePowerTable TEVIK44_FURNACE_POWER = {
+    .heating_slopes = {0.21f, 0.285f, 0.33f, 0},
+    .cooling_slopes = {0.21f, 0.285f, 0.33f, 0},
+    .start_powers = {160, 160, 160, 160},
+    .rate_change = false,
+    .fast_slope = 0,
+    .hold_factor = 0.99f,
+    .tmax_margin = 5,
+    .cutoff_temperature = 60,
+    .divisor = 1,
+    .max_power = 9999,
+};
+const FurnacePowerTable TEVIK45_FURNACE_POWER = {
+    .heating_slopes = {0.21f, 0.285f, 0.33f, 0},
+    .cooling_slopes = {0.21f, 0.285f, 0.33f, 0},
+    .start_powers = {160, 160, 160, 160},
+    .rate_change = false,
+    .fast_slope = 0,
+    .hold_factor = 0.99f,
+    .tmax_margin = 5,
+    .cutoff_temperature = 60,
+    .divisor = 4,
+    .max_power = 9999,
 };
 
 int ComputeCryostatPower(float t, bool cooling, const CryostatPowerTable& table) {
@@ -94,9 +144,11 @@ int ComputeFurnacePower(FurnaceProgramState& st, const FurnaceInputs& in,
       p = Nearest((t - static_cast<float>(st.ramp_start_time)) * s + st.ramp_start_power);
       st.rate_change_passed = -1;
     }
-    st.hold_power = static_cast<int32_t>(
-        std::floor(table.hold_factor * s * (t - static_cast<float>(st.ramp_start_time)) +
-                   st.ramp_start_power));
+    // Without a change temperature the hold is counted from the run's start.
+    const float ramp_time = table.rate_change ? t - static_cast<float>(st.ramp_start_time) : t;
+    const float ramp_power = table.rate_change ? st.ramp_start_power : p0;
+    st.hold_power =
+        static_cast<int32_t>(std::floor(table.hold_factor * s * ramp_time + ramp_power));
     st.hold_time = in.run_seconds;
     if (temp >= static_cast<float>(in.tmax) - table.tmax_margin) {
       if (in.linger_minutes > 0) {
@@ -126,7 +178,8 @@ int ComputeFurnacePower(FurnaceProgramState& st, const FurnaceInputs& in,
     }
   }
   if (p < 0) p = 0;
-  return static_cast<int>(Nearest(p / table.divisor));
+  const int sent = static_cast<int>(Nearest(p / table.divisor));
+  return sent > table.max_power ? table.max_power : sent;
 }
 
 std::string PowerText(int power) {

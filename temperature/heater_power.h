@@ -34,10 +34,15 @@ struct FurnacePowerTable {
   float tmax_margin;
   float cutoff_temperature;  // below it, while cooling, no power
   float divisor;             // of the computed power before it is sent
+  int max_power;             // what four digits hold
 };
 
 extern const CryostatPowerTable TEVIKL_CRYOSTAT_POWER;
 extern const FurnacePowerTable TEVIK_FURNACE_POWER;
+extern const CryostatPowerTable TEVIK45L_CRYOSTAT_POWER;
+extern const CryostatPowerTable TEVIK44L_CRYOSTAT_POWER;
+extern const FurnacePowerTable TEVIK44_FURNACE_POWER;
+extern const FurnacePowerTable TEVIK45_FURNACE_POWER;
 
 inline constexpr int16_t EXTRA_HEAT_RATE = 4;
 

@@ -18,22 +18,24 @@ namespace {
 
 constexpr double READY_TONE_HZ = 1200;
 constexpr double READY_TONE_TICKS = 15;
-constexpr int COOLING_REPLY_COLUMN = 50;
+constexpr int BAD_COOLING_COLUMN = 50;
+constexpr int BAD_COOLING_CLEAR_WIDTH = 30;
 
 void PrintReplyLine(TemperatureProgram& program) {
   program.screen.PrintLine(program.link.last_reply);
 }
 
-// A reply of the cooling test at row 2, column 50 for a second, in `colour` when ColourFlag is
-// set.
-void FlashCoolingReply(TemperatureProgram& program, int colour) {
+// A text of the cooling test on row 2 for a second, in `colour` when ColourFlag is set; an
+// empty text is the reply.
+void FlashCoolingText(TemperatureProgram& program, int colour, std::string_view text, int column,
+                      int clear_width) {
   auto& screen = program.screen;
   if (program.settings.colour_flag != 0) screen.Color(colour, 0);
-  screen.Locate(2, COOLING_REPLY_COLUMN);
-  screen.Print(program.link.last_reply);
+  screen.Locate(2, column);
+  screen.Print(text.empty() ? std::string_view(program.link.last_reply) : text);
   program.link.WaitSeconds(1);
-  screen.Locate(2, COOLING_REPLY_COLUMN);
-  screen.Print(std::string(30, ' '));
+  screen.Locate(2, column);
+  screen.Print(std::string(clear_width, ' '));
 }
 
 }  // namespace
@@ -42,6 +44,10 @@ void SetUpBridge(TemperatureProgram& program) {
   auto& screen = program.screen;
   auto& link = program.link;
   const auto& variant = program.variant;
+  if (variant.set_up_bridge) {
+    variant.set_up_bridge(program);
+    return;
+  }
   link.WaitSeconds(1);
   screen.ClearScreen();
   for (int k = 1; k <= platform::KEY_COUNT; ++k) screen.SetKeyLabel(k, "");
@@ -113,6 +119,11 @@ void InitTemperatureUnit(TemperatureProgram& program) {
   auto& screen = program.screen;
   auto& link = program.link;
   const auto& variant = program.variant;
+  if (variant.init_temperature_unit) {
+    variant.init_temperature_unit(program);
+    TestTemperatureSensor(program);
+    return;
+  }
   link.DrainInput();
   screen.Color(7, 0);
   const int init_row = screen.CursorRow();
@@ -137,17 +148,22 @@ void InitTemperatureUnit(TemperatureProgram& program) {
       link.WaitSeconds(variant.ready_wait_s);
     }
   }
-  // Temperature sensor test.
+  TestTemperatureSensor(program);
+}
+
+void TestTemperatureSensor(TemperatureProgram& program) {
+  auto& screen = program.screen;
   screen.ClearScreen();
   screen.Locate(2, 1);
   screen.Print("Temperature sensor test");
   ReadTemperature(program);
-  link.WaitSeconds(variant.sensor_test_wait_s);
+  program.link.WaitSeconds(program.variant.sensor_test_wait_s);
 }
 
 void RunCoolingTest(TemperatureProgram& program, CoolingTestStart start) {
   auto& screen = program.screen;
   auto& link = program.link;
+  const CoolingTestForm& cooling = program.variant.cooling;
   if (start == CoolingTestStart::Fresh) {
     program.cooling_ok_count = 0;
     program.cooling_bad_count = 0;
@@ -158,19 +174,21 @@ void RunCoolingTest(TemperatureProgram& program, CoolingTestStart start) {
   for (;;) {
     link.WaitSeconds(1);
     link.SendCommand("C");
-    if (link.Reply() != bridge_link::COOLING_OK_REPLY) return;  // e.g. "** Cool test OFF"
-    FlashCoolingReply(program, 10);
+    if (link.Reply() != cooling.ok_reply) return;  // e.g. "** Cool test OFF"
+    FlashCoolingText(program, 10, cooling.ok_text, cooling.ok_column, cooling.ok_clear_width);
     screen.Color(7, 0);
     program.cooling_bad_count = 0;
     program.cooling_ok_count += 1;
-    if (program.cooling_ok_count >= COOLING_TEST_OK_IN_ROW) return;
+    if (cooling.beep_on_ok) program.rt.Beep();
+    if (program.cooling_ok_count >= cooling.ok_in_row) return;
   }
 }
 
 void HandleBadCooling(TemperatureProgram& program) {
   auto& screen = program.screen;
   auto& link = program.link;
-  FlashCoolingReply(program, 13);
+  const CoolingTestForm& cooling = program.variant.cooling;
+  FlashCoolingText(program, 13, cooling.bad_text, BAD_COOLING_COLUMN, BAD_COOLING_CLEAR_WIDTH);
   program.rt.Beep();
   screen.Color(7, 0);
   program.cooling_ok_count = 0;

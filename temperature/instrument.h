@@ -7,7 +7,6 @@ namespace temperature {
 
 class TemperatureProgram;
 
-inline constexpr float COOLING_TEST_OK_IN_ROW = 2;
 inline constexpr float COOLING_TEST_MAX_BAD = 300;
 
 void SetUpBridge(TemperatureProgram& program);
@@ -15,6 +14,8 @@ void SetUpBridge(TemperatureProgram& program);
 // or ends the program (furnace).
 void CheckCryostatPresent(TemperatureProgram& program);
 void InitTemperatureUnit(TemperatureProgram& program);
+// "Temperature sensor test" on a cleared screen with one reading, then the variant's wait.
+void TestTemperatureSensor(TemperatureProgram& program);
 
 enum class CoolingTestStart {
   Fresh,   // counts set to 0, the screen cleared

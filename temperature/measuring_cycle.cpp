@@ -91,16 +91,22 @@ float ReadRunBulk(TemperatureProgram& program) {
 // The run-time step: RunSeconds from the first point, or the fatal end past the limit.
 void StepRunTime(TemperatureProgram& program) {
   auto& run = program.run;
-  const float elapsed = platform::ElapsedSeconds(run.run_start_time, program.rt.clock().Timer());
+  const float now = program.rt.clock().Timer();
+  float elapsed = platform::ElapsedSeconds(run.run_start_time, now);
+  // A start rounded up to its whole second lies up to half a second ahead of the clock: that
+  // is no pass of midnight.
+  if (now < run.run_start_time && run.run_start_time - now <= 0.5f) elapsed = 0;
   if (RunCycleOf(program.variant).run_time_limit && elapsed > RUN_TIME_LIMIT) {
     program.link.WriteLogLine(" Too long execution");
     program.link.ShowFatalError();
   }
-  run.run_seconds = static_cast<int16_t>(lib::RoundHalfEven(elapsed));
+  run.run_seconds = static_cast<int32_t>(lib::RoundHalfEven(elapsed));
 }
 
 void StartRunClock(TemperatureProgram& program) {
-  program.run.run_start_time = program.rt.clock().Timer();
+  const float now = program.rt.clock().Timer();
+  program.run.run_start_time =
+      RunCycleOf(program.variant).whole_second_start ? lib::RoundHalfEven(now) : now;
 }
 
 std::string PointNumberText(float point_count) {
@@ -231,11 +237,14 @@ void RunMeasuringCycle(TemperatureProgram& program) {
   ShowRunLimits(program);
 
   float susceptibility = 0;
+  RunReading reading;
   const bool redraw = program.redraw_request != 0;
   if (redraw) {
     RedrawPass(program, susceptibility);
   } else {
-    susceptibility = ReadRunBulk(program);
+    reading = program.read_run_reading ? program.read_run_reading()
+                                       : RunReading{ReadRunBulk(program), true, true};
+    susceptibility = reading.susceptibility;
     ReadTemperature(program);
     const bool first = program.point_count == 1;
     if (v.heater == HeaterForm::CryostatEveryPass) {
@@ -257,18 +266,20 @@ void RunMeasuringCycle(TemperatureProgram& program) {
     }
     ShowPointLine(program, susceptibility);
     if (v.heating_check && program.heat_phase == PHASE_HEATING) CheckHeating(program);
-    StorePoint(program, susceptibility);
+    if (reading.store) StorePoint(program, susceptibility);
   }
 
   // A line held back by a redraw is written by the redraw pass, and only then.
   if (redraw) {
     WriteHeldLineIfHeld(program);
+  } else if (!reading.write) {
+    // A rejected reading: the next pass measures this point again.
   } else if (program.redraw_request == 0) {
     WriteHeldLine(program);
   } else {
     run.line_held = true;
   }
-  PlotCurvePoint(program, susceptibility, program.point_count);
+  if (reading.store) PlotCurvePoint(program, susceptibility, program.point_count);
 
   if (RunHasEnded(program)) EndRun(program);
   for (int k : RUN_KEYS) program.rt.events().SetState(k, platform::KeyState::Enabled);

@@ -61,7 +61,7 @@ double FurnaceCeiling(const Menu& menu) {
 void FillSlots(Menu& menu) {
   for (std::size_t i = 0; i < menu.slots.size(); ++i) {
     std::string text(menu.v.slots[i]);
-    if (i == 0 && menu.v.furnace_limits) {
+    if (i == 0 && menu.v.furnace_limits && menu.v.ceiling_from_settings) {
       text += AxisNumberText(static_cast<float>(FurnaceCeiling(menu))) + " deg Celsius]       :";
     }
     menu.slots[i] = FitSlot(text);
@@ -301,7 +301,7 @@ int MenuCodeOf(const platform::Key& key) {
 }  // namespace
 
 void ParameterMenu(TemperatureProgram& program) {
-  Menu menu{program, RunScreensOf(program.variant).menu};
+  Menu menu{program, RunScreensOf(program.variant).menu, {}};
   auto& screen = program.screen;
   for (;;) {
     bridge_link::ClearSoftKeys(program.rt, bridge_link::SoftKeyClearing::HideRow);

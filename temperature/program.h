@@ -43,6 +43,13 @@ struct BulkResult {
   int range = 0;  // 0 = no valid reading
 };
 
+// The reading of one measuring pass.
+struct RunReading {
+  float susceptibility = 0;  // SI
+  bool store = true;         // stored and plotted as the pass's point
+  bool write = true;         // its curve line written
+};
+
 // The stages after the cooling test, entered in this order by the main flow. A stage that is
 // not there ends the program through ExitProgram.
 struct LaterStages {
@@ -105,6 +112,11 @@ class TemperatureProgram {
   std::string curve_path;
   // The curve file, the fonts and the graph of the run.
   CurveState curve;
+
+  // The reading of a measuring pass in place of the bridge's bulk reading; the curve screen's
+  // last step when it has been built (the older bridge's programs).
+  std::function<RunReading()> read_run_reading;
+  std::function<void()> curve_screen_built;
 
   // The program's files besides the run log (the curve file of later stages).
   std::function<void()> close_files;

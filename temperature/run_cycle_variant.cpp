@@ -41,6 +41,7 @@ const RunCycleVariant TEVIK_RUN_CYCLE = {
 };
 
 const RunCycleVariant& RunCycleOf(const TemperatureVariant& variant) {
+  if (variant.run_cycle) return *variant.run_cycle;
   if (variant.program_name == "TEVIKL") return TEVIKL_RUN_CYCLE;
   if (variant.program_name == "TEVIK") return TEVIK_RUN_CYCLE;
   return variant.unit == UnitKind::Cryostat ? TEVIKL_RUN_CYCLE : TEVIK_RUN_CYCLE;

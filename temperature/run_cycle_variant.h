@@ -37,6 +37,7 @@ struct RunCycleVariant {
   bool calibration;                  // ETAL and CALIB on the curve screen
   bool calibration_above_zero_only;  // offered only while the unit is above 0 degrees
   bool pre_run_wait;                 // START offered by the pre-run wait, else by the curve screen
+  bool whole_second_start = false;   // the run clock starts at a whole second
 };
 
 extern const RunCycleVariant TEVIKL_RUN_CYCLE;

@@ -8,11 +8,10 @@ const RunScreensVariant TEVIKL_SCREENS{
     .menu =
         {
             .title = " *** Program  TEVIKL  ***",
-            .purpose = {" Purpose :                               ",
-                        " Measurement  of low temperature dependence",
+            .purpose = {PURPOSE_LINE, " Measurement  of low temperature dependence",
                         " of susceptibility  using  BXM-5  and  TQ-5"},
-            .key_bar = "F1:temp  F2:susc                    F5:CONT",
-            .prompt = " Select Key  F1 , F2  or  F5  ",
+            .key_bar = CRYOSTAT_KEY_BAR,
+            .prompt = CRYOSTAT_PROMPT,
             .slots = {" F1  MAX. temperature [ -10 C to ambient temp.] :",
                       " F1  min. temperature is not selectable         :",
                       " F2  y axis min. susceptibility [SI]            :",
@@ -25,13 +24,7 @@ const RunScreensVariant TEVIKL_SCREENS{
             .top_heat_rate = 3,
             .rate_change = false,
         },
-    .dialog =
-        {
-            .extension = ".clw",
-            .free_unit_question = "Do you measure free cryostat or specimen [F/S] ? ",
-            .free_unit_prompt = "Enter name of free cryostat for later correction ",
-            .limits_on_curve_screen = true,
-        },
+    .dialog = CRYOSTAT_DIALOG,
     .graph = CRYOSTAT_GRAPH,
 };
 
@@ -39,11 +32,10 @@ const RunScreensVariant TEVIK_SCREENS{
     .menu =
         {
             .title = " *** Program  TEVIK  ***",
-            .purpose = {" Purpose :                               ",
-                        " Measurement  of temperature dependence",
+            .purpose = {PURPOSE_LINE, " Measurement  of temperature dependence",
                         " of susceptibility using BXM-5 and TQ-5"},
-            .key_bar = "F1:temp  F2:susc  F3:heat  F4:ling  F5:CONT",
-            .prompt = " Select Key F1...F5  ",
+            .key_bar = FURNACE_KEY_BAR,
+            .prompt = FURNACE_PROMPT,
             .slots = {" F1  MAX. temperature [50 to",
                       " F1  min. temperature [40 to 100 deg Celsius]       :",
                       " F2  y axis min. susceptibility [SI]                :",
@@ -59,17 +51,12 @@ const RunScreensVariant TEVIK_SCREENS{
             .top_heat_rate = 4,
             .rate_change = true,
         },
-    .dialog =
-        {
-            .extension = ".cur",
-            .free_unit_question = "Do you measure free furnace or specimen [F/S] ? ",
-            .free_unit_prompt = "Enter name of free furnace for later correction ",
-            .limits_on_curve_screen = false,
-        },
+    .dialog = FURNACE_DIALOG,
     .graph = FURNACE_GRAPH,
 };
 
 const RunScreensVariant& RunScreensOf(const TemperatureVariant& variant) {
+  if (variant.screens) return *variant.screens;
   if (variant.program_name == "TEVIKL") return TEVIKL_SCREENS;
   if (variant.program_name == "TEVIK") return TEVIK_SCREENS;
   return variant.unit == UnitKind::Cryostat ? TEVIKL_SCREENS : TEVIK_SCREENS;

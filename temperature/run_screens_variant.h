@@ -51,6 +51,26 @@ struct RunScreensVariant {
 
 inline constexpr double FIXED_FURNACE_CEILING = 700;
 
+// The curve-file dialogs of the cryostat and the furnace programs.
+inline constexpr CurveDialogVariant CRYOSTAT_DIALOG{
+    .extension = ".clw",
+    .free_unit_question = "Do you measure free cryostat or specimen [F/S] ? ",
+    .free_unit_prompt = "Enter name of free cryostat for later correction ",
+    .limits_on_curve_screen = true,
+};
+inline constexpr CurveDialogVariant FURNACE_DIALOG{
+    .extension = ".cur",
+    .free_unit_question = "Do you measure free furnace or specimen [F/S] ? ",
+    .free_unit_prompt = "Enter name of free furnace for later correction ",
+    .limits_on_curve_screen = false,
+};
+// The key bars and prompts of the two parameter menus.
+inline constexpr std::string_view CRYOSTAT_KEY_BAR = "F1:temp  F2:susc                    F5:CONT";
+inline constexpr std::string_view CRYOSTAT_PROMPT = " Select Key  F1 , F2  or  F5  ";
+inline constexpr std::string_view FURNACE_KEY_BAR = "F1:temp  F2:susc  F3:heat  F4:ling  F5:CONT";
+inline constexpr std::string_view FURNACE_PROMPT = " Select Key F1...F5  ";
+inline constexpr std::string_view PURPOSE_LINE = " Purpose :                               ";
+
 extern const RunScreensVariant TEVIKL_SCREENS;
 extern const RunScreensVariant TEVIK_SCREENS;
 

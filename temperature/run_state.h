@@ -22,7 +22,7 @@ struct HeldPoint {
 
 struct RunState {
   float run_start_time = 0;  // clock at the first point
-  int16_t run_seconds = 0;
+  int32_t run_seconds = 0;
   HeldPoint held;
   bool line_held = false;  // the held point's line waits for the redraw pass
   float watchdog_time = 0;

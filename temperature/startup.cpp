@@ -197,9 +197,9 @@ void RunTemperatureProgram(TemperatureProgram& program) {
         RunCoolingTest(program, CoolingTestStart::Resume);
       } else if (!initialised) {
         SetUpBridge(program);
-        CheckCryostatPresent(program);
+        if (variant.cryostat_check) CheckCryostatPresent(program);
         InitTemperatureUnit(program);
-        RunCoolingTest(program, CoolingTestStart::Fresh);
+        if (variant.cooling_test_at_start) RunCoolingTest(program, CoolingTestStart::Fresh);
       }
       initialised = true;
       RunLaterStages(program);

@@ -13,6 +13,23 @@ namespace temperature {
 
 enum class UnitKind { Cryostat, Furnace };
 
+class TemperatureProgram;
+struct RunScreensVariant;
+struct RunCycleVariant;
+// A stage that a program does its own way.
+using ProgramStep = void (*)(TemperatureProgram&);
+
+// The cooling test's replies and texts.
+struct CoolingTestForm {
+  std::string_view ok_reply = "** COOLING IS OK";
+  float ok_in_row = 2;       // OK replies in a row that pass the test
+  std::string_view ok_text;  // shown for an OK reply; empty: the reply
+  int ok_column = 50;        // on row 2
+  int ok_clear_width = 30;   // blanks that clear it
+  bool beep_on_ok = false;
+  std::string_view bad_text;  // shown for the bad-cooling reply; empty: the reply
+};
+
 // How the temperature unit is initialised after the bridge set-up.
 enum class UnitInit {
   CryostatXp1,  // "XP1" answered "1", then the heating switched off, "** TQ-5 READY" shown
@@ -67,6 +84,16 @@ struct TemperatureVariant {
 
   // Settings.
   bool has_rate_change;  // RateChangeTemperature derived from TEMPMAX and TEMPMIN
+
+  // Forms of the older bridge's programs (null: the forms above).
+  ProgramStep set_up_bridge = nullptr;          // in place of SetUpBridge
+  ProgramStep init_temperature_unit = nullptr;  // the unit's part of InitTemperatureUnit
+  bool cryostat_check = true;                   // CheckCryostatPresent at start-up
+  bool cooling_test_at_start = true;            // else only after a bad-cooling reply
+  CoolingTestForm cooling = {};
+  // The program's own tables of the later stages (null: TEVIKL's or TEVIK's by the unit).
+  const RunScreensVariant* screens = nullptr;
+  const RunCycleVariant* run_cycle = nullptr;
 };
 
 extern const TemperatureVariant TEVIKL_VARIANT;

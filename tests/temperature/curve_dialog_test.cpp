@@ -22,21 +22,11 @@ const Key CTRL_Q = Key::Char(17);
 class TevikDialog : public StageTest {
  protected:
   TevikDialog() : StageTest(temperature::TEVIK_VARIANT) {}
-  int Dialog() {
-    return RunStage([](auto& p) {
-      temperature::LoadCurveFonts(p);
-      temperature::SetUpCurveFile(p);
-    });
-  }
   std::string Lab() const { return std::filesystem::current_path().string() + "/"; }
   // Keys up to the name prompt with the current directory.
-  void CurrentPath() {
-    s.keys().When(1, 1, PATH_PROMPT, "\r");
-  }
+  void CurrentPath() { s.keys().When(1, 1, PATH_PROMPT, "\r"); }
   // Ends the run once the curve screen is up.
-  void EndOnCurveScreen() {
-    s.keys().When(25, 1, "1Menu  ", CTRL_Q);
-  }
+  void EndOnCurveScreen() { s.keys().When(25, 1, "1Menu  ", CTRL_Q); }
 };
 
 class TeviklDialog : public StageTest {
@@ -50,7 +40,7 @@ TEST_F(TevikDialog, CurrentDirectoryToTheCurveScreen) {
   s.keys().Type(0, "run1\r");
   s.keys().When(0, 1, "Do you measure free furnace or specimen [F/S] ? ", "xf");
   EndOnCurveScreen();
-  EXPECT_EQ(Dialog(), 0);
+  EXPECT_EQ(RunDialog(), 0);
   EXPECT_TRUE(seen.Saw(NAME_PROMPT + std::string("run1")));
   EXPECT_TRUE(seen.Saw(Lab() + "                              "));
   EXPECT_TRUE(seen.Saw("Bytes free"));
@@ -63,14 +53,14 @@ TEST_F(TevikDialog, CurrentDirectoryToTheCurveScreen) {
 TEST_F(TevikDialog, IllegalPathAndChangePath) {
   std::filesystem::create_directory("data");
   s.keys().When(1, 1, PATH_PROMPT, "nosuch\r");
-  s.keys().When(1, 1, PATH_PROMPT, "data\r");  // the prompt again after "Illegal path "
-  s.keys().Type(0, "@\r");                     // back to the path
+  s.keys().When(1, 1, PATH_PROMPT, "data\r");   // the prompt again after "Illegal path "
+  s.keys().Type(0, "@\r");                      // back to the path
   s.keys().When(1, 1, PATH_PROMPT, "data/\r");  // no second "/"
   s.keys().Type(0, "Run.One\r");
   s.keys().When(0, 1, "Do you measure", "s");
   s.keys().Type(0, "\r");
   EndOnCurveScreen();
-  EXPECT_EQ(Dialog(), 0);
+  EXPECT_EQ(RunDialog(), 0);
   EXPECT_TRUE(seen.Saw("Illegal path "));
   EXPECT_EQ(s.sound().events().size(), 1u);
   EXPECT_EQ(result.curve_path, "data/");
@@ -91,7 +81,7 @@ TEST_F(TevikDialog, ExistingCurveFileIsAskedAbout) {
   s.keys().When(0, 1, "Do you measure", "S");
   s.keys().Type(0, "ABCD\r");
   EndOnCurveScreen();
-  EXPECT_EQ(Dialog(), 0);
+  EXPECT_EQ(RunDialog(), 0);
   EXPECT_TRUE(seen.Saw("File " + Lab() + "run1.cur already exists "));
   EXPECT_EQ(harness::ReadBytes("run1.cur"), kept);
   EXPECT_EQ(harness::ReadBytes("dummy"), "the operator's own file");
@@ -106,7 +96,7 @@ TEST_F(TevikDialog, OverwriteAndForeignFiles) {
   s.keys().When(0, 1, "Do you measure", "s");
   s.keys().Type(0, "FURNACE-0912\r");  // 12 characters: the last 8 kept
   EndOnCurveScreen();
-  EXPECT_EQ(Dialog(), 0);
+  EXPECT_EQ(RunDialog(), 0);
   EXPECT_FALSE(seen.Saw("already exists"));
   EXPECT_EQ(harness::ReadBytes("notes.cur"), CurveFileHeader("ACE-0912") + "\r\n");
   EXPECT_EQ(result.free_unit_name, "FURNACE-0912");
@@ -119,7 +109,7 @@ TEST_F(TevikDialog, YesReplacesTheCurveFile) {
   s.keys().When(0, 1, "Overwrite ?  [Y/N] ", "y");
   s.keys().When(0, 1, "Do you measure", "f");
   EndOnCurveScreen();
-  EXPECT_EQ(Dialog(), 0);
+  EXPECT_EQ(RunDialog(), 0);
   EXPECT_EQ(harness::ReadBytes("run1.cur"), CurveFileHeader("   EMPTY") + "\r\n");
 }
 
@@ -128,16 +118,32 @@ TEST_F(TevikDialog, UnwritableDirectoryIsABadFileName) {
   s.keys().When(1, 1, PATH_PROMPT, "/proc\r");
   s.keys().Type(0, "run1\r");
   s.keys().When(0, 1, "Bad file name ", CTRL_Q);
-  EXPECT_EQ(Dialog(), 0);
+  EXPECT_EQ(RunDialog(), 0);
   EXPECT_TRUE(seen.Saw("Bad file name "));
   EXPECT_TRUE(seen.Saw(NAME_PROMPT));
   EXPECT_EQ(s.sound().events().size(), 1u);
 }
 
+TEST_F(TevikDialog, HeaderThatCannotBeWrittenIsNotClaimed) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  std::filesystem::create_symlink("/dev/full", "full.cur");  // a disk with no room left
+  CurrentPath();
+  s.keys().Type(0, "full\r");
+  s.keys().When(0, 1, "Do you measure", "f");
+  s.keys().When(0, 1, NAME_PROMPT, "run1\r");
+  s.keys().When(0, 1, "Do you measure", "f");
+  EndOnCurveScreen();
+  EXPECT_EQ(RunDialog(), 0);
+  EXPECT_TRUE(seen.Saw("full.cur: cannot write: No space left on device"));
+  EXPECT_FALSE(std::filesystem::is_symlink("full.cur"));
+  EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+  EXPECT_EQ(harness::ReadBytes("run1.cur"), CurveFileHeader("   EMPTY") + "\r\n");
+}
+
 TEST_F(TevikDialog, NoFontsScreen) {
   std::filesystem::remove("tmsre.fon");
   s.keys().When(1, 55, "< CR > abort program", "\r");
-  EXPECT_EQ(Dialog(), 1);
+  EXPECT_EQ(RunDialog(), 1);
   EXPECT_SCREEN_ROW(screen(), 1, 1, "No fonts available");
   EXPECT_FALSE(std::filesystem::exists("run1.cur"));
 }
@@ -148,11 +154,7 @@ TEST_F(TeviklDialog, CryostatTextsAndExtension) {
   s.keys().When(0, 1, "Do you measure free cryostat or specimen [F/S] ? ", "s");
   s.keys().When(0, 1, "Enter name of free cryostat for later correction ? ", "EMPTY-CRYO\r");
   s.keys().When(25, 1, "1Menu  ", CTRL_Q);
-  EXPECT_EQ(RunStage([](auto& p) {
-              temperature::LoadCurveFonts(p);
-              temperature::SetUpCurveFile(p);
-            }),
-            0);
+  EXPECT_EQ(RunDialog(), 0);
   EXPECT_EQ(harness::ReadBytes("cold.clw"), CurveFileHeader("PTY-CRYO") + "\r\n");
 }
 

@@ -75,6 +75,9 @@ TEST(CurveFile, FirstLineDecidesTheOverwriteQuestion) {
     EXPECT_EQ(first && LooksLikeCurveFile(*first), c.asks) << c.bytes;
   }
   EXPECT_FALSE(ReadFirstLine("missing.cur"));
+  // A file without line ends is read only as far as its start.
+  harness::WriteBytes("blob.cur", std::string(100000, 'x') + "TEMP");
+  EXPECT_EQ(ReadFirstLine("blob.cur")->size(), FIRST_LINE_LIMIT);
 }
 
 TEST(CurveFile, HeaderReplacesTheFileAndLinesAppend) {

@@ -152,3 +152,94 @@ TEST_F(FurnaceEnds, StopWithoutAPointFromTheCalibrationSeries) {
 
 }  // namespace
 }  // namespace temperature_test
+
+namespace temperature_test {
+namespace {
+
+TEST_F(FurnaceEnds, MenuAndAxisLimitsDuringARunRedrawWithoutALineTwice) {
+  float axis_top_after = 0;
+  policy.hook = [&](sim::TemperatureDevice&, const std::string& command) {
+    if (command == "B" && program_) axis_top_after = program_->axis_top_si;
+  };
+  AnswerDialog("menu");
+  Start();
+  s.keys().When(2, 1, "020: susc", Key::Function(1));
+  // "<" is F2 for the menu's keyboard poll: fixed limits, which ask for a redraw.
+  s.keys().When(25, 1, "F1:temp", "<1E-06\r1E-02\r");
+  s.keys().When(2, 1, "030: susc", Key::Function(5));
+  s.keys().When(0, 1, "Enter file name", CTRL_Q);
+  EXPECT_EQ(RunProgram(), 0) << s.Dump();
+  const auto lines = CurveLines("menu");
+  EXPECT_EQ(DataLines("menu"), 30);
+  EXPECT_EQ(Count("B"), 31);
+  for (std::size_t i = 2; i < lines.size(); ++i)
+    EXPECT_GT(ParseCurveLine(lines[i]).time, ParseCurveLine(lines[i - 1]).time) << i;
+  EXPECT_FLOAT_EQ(axis_top_after, 1e-2f) << "the frame was drawn anew with the fixed limits";
+}
+
+TEST_F(FurnaceEnds, ALineThatCannotBeWrittenStopsTheRun) {
+  policy.hook = [&](sim::TemperatureDevice&, const std::string& command) {
+    // A full disk from point 8 on.
+    if (command == "B" && program_ && program_->point_count == 8) {
+      std::filesystem::remove("full.cur");
+      std::filesystem::create_symlink("/dev/full", "full.cur");
+    }
+  };
+  bool message = false;
+  eyes.on_screen = [&] { message = message || ShownAnywhere("Cannot write "); };
+  AnswerDialog("full");
+  Start();
+  s.keys().When(0, 1, "Enter file name", CTRL_Q);
+  EXPECT_EQ(RunProgram(), 0) << s.Dump();
+  EXPECT_TRUE(message);
+  EXPECT_EQ(Count("S"), 1) << "stopped as STOP does";
+  EXPECT_EQ(device.HeaterPower(), 0);
+}
+
+class LongRun : public RunTest {
+ protected:
+  LongRun() : RunTest(TEVIKL_VARIANT) {}
+};
+
+TEST_F(LongRun, NineHoursEndTheProgram) {
+  // The cryostat is cooled again during the run: it never warms to Tmax.
+  policy.hook = [&](sim::TemperatureDevice& d, const std::string& command) {
+    if (command == "B" && program_ && program_->point_count == 20) d.FillNitrogen();
+  };
+  AnswerDialog("long", 'F');
+  Start();
+  s.keys().When(1, 55, "< CR > abort program", "\r");
+  EXPECT_EQ(RunProgram(), 1) << s.Dump();
+  EXPECT_TRUE(HasLogLine(RunLog(), " Too long execution")) << RunLog();
+  const auto lines = CurveLines("long");
+  const ParsedLine last = ParseCurveLine(lines.back());
+  EXPECT_LE(last.time, 32400);
+  EXPECT_GT(last.time, 32400 - 20);
+  EXPECT_NE(device.HeaterPower(), 0) << "the heating is left on";
+}
+
+class MidnightRun : public RunTest {
+ protected:
+  MidnightRun() : RunTest(TEVIK_VARIANT, 86400.0 - 1800) {}
+};
+
+TEST_F(MidnightRun, RunSecondsKeepRisingPastMidnight) {
+  AnswerDialog("night");
+  Start();
+  s.keys().When(2, 1, "300: susc", Key::Function(5));
+  s.keys().When(0, 1, "Enter file name", CTRL_Q);
+  EXPECT_EQ(RunProgram(), 0) << s.Dump();
+  const auto lines = CurveLines("night");
+  ASSERT_EQ(lines.size(), 301u);
+  long last = -1;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const long t = ParseCurveLine(lines[i]).time;
+    EXPECT_GT(t, last);
+    EXPECT_LT(t - last, 30) << "no jump at midnight, line " << i;
+    last = t;
+  }
+  EXPECT_GT(last, 1800) << "the run passed midnight";
+}
+
+}  // namespace
+}  // namespace temperature_test

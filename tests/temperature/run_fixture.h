@@ -133,8 +133,10 @@ class RunTest : public TemperatureTest {
       if (screen.Version() == seen) return;
       seen = screen.Version();
       demo.Watch();
+      if (on_screen) on_screen();
     }
     sim::TemperatureDemoPolicy& demo;
+    std::function<void()> on_screen;  // a test's look at every new screen
     uint64_t seen = ~uint64_t{0};
   };
 
@@ -143,7 +145,7 @@ class RunTest : public TemperatureTest {
   RunPolicy policy;
   OperatorEyes eyes{demo};
   platform::Renderer* renderer = nullptr;  // in front of eyes, when a test adds one
-  sim::TemperatureDevice* line_device = &device;  // the instruments on the line
+  sim::TemperatureDevice* line_device = &device;        // the instruments on the line
   temperature::TemperatureProgram* program_ = nullptr;  // while the program runs
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // One stage of a temperature program run on its own, headless on the virtual clock: the
-// example settings loaded, the line to a scripted TQ-5 that answers "T" with 20 degrees, the
-// fonts of the example laboratory, Ctrl+Q armed. After the run the program's state is kept.
+// example settings loaded, the line to the scripted instruments ("T" answered with 20
+// degrees), the fonts of the example laboratory, Ctrl+Q armed. After the run the program's
+// state is kept.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,9 @@
 #include <string>
 
 #include "platform/outcomes.h"
+#include "temperature/curve_dialog.h"
+#include "temperature/curve_fonts.h"
+#include "temperature/curve_screen.h"
 #include "temperature/program.h"
 #include "temperature/settings.h"
 #include "temperature/startup.h"
@@ -37,39 +41,27 @@ class NullRenderer : public platform::Renderer {
   void Render(const platform::Screen&) override {}
 };
 
-class StageTest : public ::testing::Test {
+class StageTest : public TemperatureTest {
  protected:
   explicit StageTest(const temperature::TemperatureVariant& variant)
-      : variant_(variant), s(36000.0), seen(null_renderer) {}
+      : TemperatureTest(variant), seen(null_renderer) {}
 
   void SetUp() override {
-    const std::string file(variant_.settings_file_name);
-    std::filesystem::copy_file(EXAMPLES / file, file);
+    TemperatureTest::SetUp();
     std::filesystem::copy_file(EXAMPLES / "tmsre.fon", "tmsre.fon");
-    bridge.Answer("T", {{TemperatureReply(20), 0.3}});
-    s.keys().WatchScreen(s.screen());
     s.runtime().SetRenderer(&seen);
   }
 
   // Runs `stage` on a program set up as after its cooling test; returns the exit code.
   int RunStage(const std::function<void(temperature::TemperatureProgram&)>& stage) {
-    return s.Run([&](platform::Runtime& rt) {
-      temperature::TemperatureProgram program(
-          rt, variant_,
-          [](const std::string&, const platform::LineSettings&) -> platform::SerialPort& {
-            throw std::logic_error("the port is open");
-          });
-      program.port = &s.AttachDevice(bridge, variant_.line);
-      program.link.AttachPort(*program.port);
-      auto load = temperature::LoadTemperatureSettings(program.common, variant_.settings_item_count,
-                                                       program.settings);
-      EXPECT_EQ(load.fault, temperature::SettingsFault::None);
+    return RunLayer([&](temperature::TemperatureProgram& program) {
       if (variant_.has_rate_change) {
         program.rate_change_temperature =
             temperature::ComputeRateChangeTemperature(program.settings.tmax, program.settings.tmin);
       }
-      rt.events().BindCtrlQ([&program] { temperature::ExitProgram(program); });
-      rt.events().SetCtrlQState(platform::KeyState::Enabled);
+      auto& events = program.rt.events();
+      events.BindCtrlQ([&program] { temperature::ExitProgram(program); });
+      events.SetCtrlQState(platform::KeyState::Enabled);
       if (prepare) prepare(program);
       try {
         stage(program);
@@ -78,6 +70,21 @@ class StageTest : public ::testing::Test {
         throw;
       }
       Keep(program);
+    });
+  }
+
+  // The fonts, then the curve-file dialog from its path step.
+  int RunDialog() {
+    return RunStage([](auto& p) {
+      temperature::LoadCurveFonts(p);
+      temperature::SetUpCurveFile(p);
+    });
+  }
+  // The fonts, then the curve screen.
+  int RunCurveScreen() {
+    return RunStage([](auto& p) {
+      temperature::LoadCurveFonts(p);
+      temperature::CurveScreen(p);
     });
   }
 
@@ -100,10 +107,6 @@ class StageTest : public ::testing::Test {
   std::string Record(int n) const { return SettingsBytes().substr((n - 1) * 50, 50); }
   platform::Screen& screen() { return s.screen(); }
 
-  const temperature::TemperatureVariant& variant_;
-  harness::ScopedTempDir lab;
-  harness::Scenario s;
-  link_test::ScriptedBridge bridge;
   NullRenderer null_renderer;
   harness::SeenRenderer seen;
   std::function<void(temperature::TemperatureProgram&)> prepare;

@@ -111,7 +111,13 @@ class TemperatureTest : public ::testing::Test {
         temperature::ExitProgram(program);
       };
       if (stages) stages(program);
-      temperature::RunTemperatureProgram(program);
+      program_ = &program;
+      try {
+        temperature::RunTemperatureProgram(program);
+      } catch (...) {
+        program_ = nullptr;
+        throw;
+      }
     });
   }
 
@@ -126,6 +132,7 @@ class TemperatureTest : public ::testing::Test {
       program.port = &program.open_port("COM1", variant_.line);
       program.link.AttachPort(*program.port);
       program.link.OpenRunLog(std::string(variant_.run_log_name), nullptr);
+      program_ = &program;
       body(program);
     });
   }
@@ -154,6 +161,7 @@ class TemperatureTest : public ::testing::Test {
   platform::LineSettings opened_line;
   bool reached_menu = false;
   float menu_temperature = 0;
+  temperature::TemperatureProgram* program_ = nullptr;
 };
 
 }  // namespace temperature_test

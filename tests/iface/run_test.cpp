@@ -1,0 +1,141 @@
+// Runs of the older programs against the simulated interface unit: whole runs to the normal
+// end with their curve files, rejected readings and the point they step back, STOP.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+
+#include "older_fixture.h"
+#include "temperature/curve_file.h"
+
+namespace iface_test {
+namespace {
+
+struct Point {
+  double temp = 0, tsusc = 0;
+  long time = 0;
+};
+
+// Every data line exactly as the curve file's format writes it, its time rising.
+std::vector<Point> CheckDataLines(const std::vector<std::string>& lines) {
+  std::vector<Point> points;
+  long last_time = -1;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    std::istringstream in(lines[i]);
+    double f[9] = {};
+    for (double& x : f) in >> x;
+    const Point p{f[0], f[1], static_cast<long>(f[7])};
+    EXPECT_EQ(lines[i],
+              temperature::CurveLine(static_cast<float>(p.temp), static_cast<float>(p.tsusc / 1e6),
+                                     static_cast<int>(p.time)))
+        << "line " << i;
+    EXPECT_GT(p.time, last_time) << "line " << i;
+    last_time = p.time;
+    points.push_back(p);
+  }
+  return points;
+}
+
+class WholeRun : public OlderTest, public ::testing::WithParamInterface<Program> {
+ protected:
+  WholeRun() : OlderTest(GetParam()) {}
+};
+
+TEST_P(WholeRun, RunsFromStartToTheNormalEnd) {
+  const bool cryostat = Cryostat();
+  if (!cryostat) {
+    // A short programme: heated to 150, cooled below 100.
+    SetItem("TEVIK.SAV", 4, 150, "TEMPMAX");
+    SetItem("TEVIK.SAV", 5, 100, "TEMPMIN");
+    SetItem("TEVIK.SAV", 6, 3, "HEAT RATE");
+  }
+  AnswerDialog("run1", 'F');
+  Start();
+  ExitAfterRun();
+  const auto wall = std::chrono::steady_clock::now();
+  EXPECT_EQ(Run(), 0) << s.Dump();
+  const double wall_s =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
+
+  const auto lines = CurveLines("run1");
+  ASSERT_GT(lines.size(), 10u) << s.Dump();
+  EXPECT_EQ(lines[0], temperature::CurveFileHeader("   EMPTY"));
+  const auto points = CheckDataLines(lines);
+  const std::string measure(GetParam().variant->link.measure_command);
+  EXPECT_EQ(static_cast<long>(points.size()), Count(measure)) << "every reading on disk";
+  EXPECT_EQ(points.front().time, 0);
+  if (cryostat) {
+    EXPECT_GE(points.back().temp, 20) << "ends above Tmax";
+    EXPECT_LE(points[points.size() - 2].temp, 20);
+  } else {
+    double hottest = -300;
+    for (const auto& p : points) hottest = std::max(hottest, p.temp);
+    EXPECT_GE(hottest, 145) << "heated to Tmax - 5";
+    EXPECT_LE(points.back().temp, 100) << "ends below Tmin (the file rounds to a tenth)";
+  }
+  EXPECT_EQ(Count("B"), 0);
+  EXPECT_EQ(Count("S"), 0) << "a normal end sends no stop";
+  EXPECT_EQ(unit.HeaterDigits(), 0) << "the heating is off";
+  std::printf("%s: %zu points, %ld s of run, %.3f s wall\n", GetParam().name, points.size(),
+              points.back().time, wall_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, WholeRun, ::testing::ValuesIn(PROGRAMS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace iface_test
+
+namespace iface_test {
+namespace {
+
+class LongRun : public OlderTest {
+ protected:
+  explicit LongRun(double start = 36000.0) : OlderTest(PROGRAMS[2], start) {}  // TEVIK44
+};
+
+// No run-time limit: a run whose clock started more than nine hours ago (set back at its third
+// reading) goes on, its TIME column past what 16 bits hold, until STOP.
+TEST_F(LongRun, RunLongerThanNineHoursGoesOn) {
+  policy.hook = [this, count = 0](const std::string& command) mutable {
+    if (command != "G" || ++count != 3) return;
+    // As far into the run as the heating check is.
+    older_->program.run.run_start_time -= 33000;
+    older_->program.run.watchdog_time += 33000;
+  };
+  AnswerDialog("long1");
+  Start();
+  s.keys().When(2, 1, "006: susc", platform::Key::Function(5));
+  PressWhenLabel(10, " EXIT ");
+  EXPECT_EQ(Run(), 0) << s.Dump();
+  const auto points = CheckDataLines(CurveLines("long1"));
+  ASSERT_GE(points.size(), 5u) << s.Dump();
+  EXPECT_LT(points[1].time, 100);
+  EXPECT_GT(points[2].time, 33000) << "past nine hours and 32767 s";
+  EXPECT_EQ(unit.HeaterDigits(), 0);
+}
+
+class MidnightRun : public LongRun {
+ protected:
+  MidnightRun() : LongRun(86399.0 - 600) {}
+};
+
+// Started ten minutes before midnight: the TIME column keeps rising across it.
+TEST_F(MidnightRun, TimeKeepsRisingAcrossMidnight) {
+  SetItem("TEVIK.SAV", 4, 150, "TEMPMAX");
+  SetItem("TEVIK.SAV", 5, 100, "TEMPMIN");
+  SetItem("TEVIK.SAV", 6, 3, "HEAT RATE");
+  AnswerDialog("night1");
+  Start();
+  ExitAfterRun();
+  EXPECT_EQ(Run(), 0) << s.Dump();
+  const auto points = CheckDataLines(CurveLines("night1"));
+  ASSERT_GT(points.size(), 10u);
+  EXPECT_GT(points.back().time, 600) << "the run went on past midnight";
+  EXPECT_LT(points.back().time, 86400);
+}
+
+}  // namespace
+}  // namespace iface_test
