@@ -24,6 +24,7 @@ constexpr std::array TARGETS{
     Target{"temperature_settings", FuzzTemperatureSettings},
     Target{"parameter_menu", FuzzParameterMenu},
     Target{"curve_first_line", FuzzCurveFirstLine},
+    Target{"interface_reply", FuzzInterfaceReply},
 };
 
 }  // namespace

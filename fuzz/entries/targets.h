@@ -38,5 +38,6 @@ int FuzzSensorConversion(const uint8_t* data, std::size_t size);
 int FuzzTemperatureSettings(const uint8_t* data, std::size_t size);
 int FuzzParameterMenu(const uint8_t* data, std::size_t size);
 int FuzzCurveFirstLine(const uint8_t* data, std::size_t size);
+int FuzzInterfaceReply(const uint8_t* data, std::size_t size);
 
 }  // namespace fuzz
