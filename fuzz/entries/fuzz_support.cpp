@@ -126,6 +126,12 @@ void ClearWorkDirectory() {
     std::filesystem::remove_all(entry.path(), ec);
 }
 
+void EnterEmptyWorkDirectory() {
+  static const bool in_work_directory = chdir(WorkDirectory().c_str()) == 0;
+  Check(in_work_directory, "cannot enter the work directory");
+  ClearWorkDirectory();
+}
+
 void WriteFile(const std::string& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -135,6 +141,23 @@ void WriteFile(const std::string& path, std::string_view bytes) {
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void CheckRecordWrite(const std::string& before, const std::string& after, int item, bool written) {
+  if (!written) {
+    Check(after == before, "a refused write changed the file");
+    return;
+  }
+  const std::size_t begin = static_cast<std::size_t>(item - 1) * lib::SETTINGS_RECORD_LEN;
+  const std::size_t end = begin + lib::SETTINGS_RECORD_LEN;
+  Check(after.size() == std::max(before.size(), end), "file length after a write");
+  Check(after.compare(0, std::min(begin, before.size()), before, 0,
+                      std::min(begin, before.size())) == 0,
+        "a write changed the records before it");
+  if (before.size() > end)
+    Check(after.compare(end, std::string::npos, before, end) == 0,
+          "a write changed the records after it");
+  Check(after.compare(begin + 47, 3, "|\r\n") == 0, "bar and line end of a written record");
 }
 
 void CheckSettingsFile(const std::string& path) {

@@ -5,8 +5,6 @@
 
 #include "temperature/parameter_menu.h"
 
-#include <unistd.h>
-
 #include <cmath>
 #include <string>
 
@@ -22,9 +20,7 @@
 namespace fuzz {
 
 int FuzzParameterMenu(const uint8_t* data, std::size_t size) {
-  static const bool in_work_directory = chdir(WorkDirectory().c_str()) == 0;
-  Check(in_work_directory, "cannot enter the work directory");
-  ClearWorkDirectory();
+  EnterEmptyWorkDirectory();
 
   FuzzInput in(data, size);
   const uint8_t mode = in.Byte();

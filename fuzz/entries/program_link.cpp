@@ -2,8 +2,6 @@
 // input, and an operator who presses keys of the input: whatever the line carries, the program
 // ends through its own exit or waits, and leaves its settings and PAFA.SAV intact.
 
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
@@ -54,10 +52,8 @@ void CheckPafaFile() {
 enum class Program { Arvik, Manvi };
 
 int RunProgram(Program which, const uint8_t* data, std::size_t size) {
-  static const bool in_work_directory = chdir(WorkDirectory().c_str()) == 0;
-  Check(in_work_directory, "cannot enter the work directory");
   // Result files, lists and logs of an earlier input must not change this run.
-  ClearWorkDirectory();
+  EnterEmptyWorkDirectory();
 
   FuzzInput in(data, size);
   const uint8_t flags = in.Byte();

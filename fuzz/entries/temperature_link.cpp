@@ -3,8 +3,6 @@
 // line carries, the program ends through its own exit or waits, its settings file stays whole
 // and its run log holds only whole lines.
 
-#include <unistd.h>
-
 #include <cmath>
 #include <deque>
 #include <filesystem>
@@ -137,9 +135,7 @@ void CheckCurveFile(const std::string& path) {
 
 int RunProgram(const temperature::TemperatureVariant& variant, const uint8_t* data,
                std::size_t size) {
-  static const bool in_work_directory = chdir(WorkDirectory().c_str()) == 0;
-  Check(in_work_directory, "cannot enter the work directory");
-  ClearWorkDirectory();
+  EnterEmptyWorkDirectory();
 
   FuzzInput in(data, size);
   const uint8_t flags = in.Byte();

@@ -3,8 +3,6 @@
 // on its file screen before any port is opened, and a write of one item changes that record
 // only or nothing at all.
 
-#include <unistd.h>
-
 #include <cmath>
 #include <string>
 
@@ -20,9 +18,7 @@
 namespace fuzz {
 
 int FuzzTemperatureSettings(const uint8_t* data, std::size_t size) {
-  static const bool in_work_directory = chdir(WorkDirectory().c_str()) == 0;
-  Check(in_work_directory, "cannot enter the work directory");
-  ClearWorkDirectory();
+  EnterEmptyWorkDirectory();
 
   FuzzInput in(data, size);
   const uint8_t mode = in.Byte();
@@ -83,20 +79,7 @@ int FuzzTemperatureSettings(const uint8_t* data, std::size_t size) {
   // One item written: that record alone changes, or nothing when the write is refused.
   std::string error;
   const bool written = temperature::WriteTemperatureItem(common, item, value, &error);
-  const std::string after = ReadFile(name);
-  if (!written) {
-    Check(after == file, "a refused write changed the file");
-    return 0;
-  }
-  const std::size_t begin = static_cast<std::size_t>(item - 1) * lib::SETTINGS_RECORD_LEN;
-  const std::size_t end_at = begin + lib::SETTINGS_RECORD_LEN;
-  Check(after.size() == std::max(file.size(), end_at), "file length after a write");
-  Check(after.compare(0, std::min(begin, file.size()), file, 0, std::min(begin, file.size())) == 0,
-        "a write changed the records before it");
-  if (file.size() > end_at)
-    Check(after.compare(end_at, std::string::npos, file, end_at) == 0,
-          "a write changed the records after it");
-  Check(after.compare(begin + 47, 3, "|\r\n") == 0, "bar and line end of a written record");
+  CheckRecordWrite(file, ReadFile(name), item, written);
   return 0;
 }
 

@@ -59,16 +59,7 @@ class RunDurability : public ::testing::TestWithParam<bool> {
       d.faults().Add(damaged);
     };
     device.SetPolicy(&policy);
-    struct Eyes : platform::Renderer {
-      explicit Eyes(sim::TemperatureDemoPolicy& demo) : demo(demo) {}
-      void Render(const platform::Screen& screen) override {
-        if (screen.Version() == seen) return;
-        seen = screen.Version();
-        demo.Watch();
-      }
-      sim::TemperatureDemoPolicy& demo;
-      uint64_t seen = ~uint64_t{0};
-    } eyes(demo);
+    temperature_test::OperatorEyes eyes(demo);
     // Point n shown ("nnn: susc" on row 2): the lines of the points before it are written.
     ScreenWatcher watcher(eyes, [&](const platform::Screen& screen) {
       const std::string row = screen.RowText(screen.ShownPage(), 2);

@@ -48,6 +48,20 @@ struct RunPolicy : sim::TemperaturePolicy {
   std::function<void(sim::TemperatureDevice&, const std::string&)> hook;
 };
 
+// The demo operator looks at every screen that changed before the program waits.
+struct OperatorEyes : platform::Renderer {
+  explicit OperatorEyes(sim::TemperatureDemoPolicy& demo) : demo(demo) {}
+  void Render(const platform::Screen& screen) override {
+    if (screen.Version() == seen) return;
+    seen = screen.Version();
+    demo.Watch();
+    if (on_screen) on_screen();
+  }
+  sim::TemperatureDemoPolicy& demo;
+  std::function<void()> on_screen;  // a test's look at every new screen
+  uint64_t seen = ~uint64_t{0};
+};
+
 class RunTest : public TemperatureTest {
  protected:
   explicit RunTest(const temperature::TemperatureVariant& variant, double start = 36000.0)
@@ -126,25 +140,11 @@ class RunTest : public TemperatureTest {
     return std::count(c.begin(), c.end(), command);
   }
 
-  // The demo operator looks at every screen that changed before the program waits.
-  struct OperatorEyes : platform::Renderer {
-    explicit OperatorEyes(sim::TemperatureDemoPolicy& demo) : demo(demo) {}
-    void Render(const platform::Screen& screen) override {
-      if (screen.Version() == seen) return;
-      seen = screen.Version();
-      demo.Watch();
-      if (on_screen) on_screen();
-    }
-    sim::TemperatureDemoPolicy& demo;
-    std::function<void()> on_screen;  // a test's look at every new screen
-    uint64_t seen = ~uint64_t{0};
-  };
-
   sim::TemperatureDevice device;
   sim::TemperatureDemoPolicy demo;
   RunPolicy policy;
   OperatorEyes eyes{demo};
-  platform::Renderer* renderer = nullptr;  // in front of eyes, when a test adds one
+  platform::Renderer* renderer = nullptr;               // in front of eyes, when a test adds one
   sim::TemperatureDevice* line_device = &device;        // the instruments on the line
   temperature::TemperatureProgram* program_ = nullptr;  // while the program runs
 };
