@@ -161,6 +161,9 @@ long PeakRssOfChild(const std::function<void()>& child) {
 // cold start to the maximum) needs no more memory than a run stopped at its 50th point:
 // nothing grows with the points.
 TEST_P(RunDurability, LongRunsKeepPeakMemoryFlat) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer keeps freed memory: resident sizes say nothing here";
+#endif
   Reporter quiet(-1);
   Prepare();
   const long short_kb = PeakRssOfChild([&] { RunChild(quiet, 50); });
