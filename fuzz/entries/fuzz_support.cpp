@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+
+#include "lib/settings.h"
 
 namespace fuzz {
 
@@ -123,6 +126,12 @@ void ClearWorkDirectory() {
     std::filesystem::remove_all(entry.path(), ec);
 }
 
+void EnterEmptyWorkDirectory() {
+  static const bool in_work_directory = chdir(WorkDirectory().c_str()) == 0;
+  Check(in_work_directory, "cannot enter the work directory");
+  ClearWorkDirectory();
+}
+
 void WriteFile(const std::string& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -132,6 +141,70 @@ void WriteFile(const std::string& path, std::string_view bytes) {
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void CheckRecordWrite(const std::string& before, const std::string& after, int item, bool written) {
+  if (!written) {
+    Check(after == before, "a refused write changed the file");
+    return;
+  }
+  const std::size_t begin = static_cast<std::size_t>(item - 1) * lib::SETTINGS_RECORD_LEN;
+  const std::size_t end = begin + lib::SETTINGS_RECORD_LEN;
+  Check(after.size() == std::max(before.size(), end), "file length after a write");
+  Check(after.compare(0, std::min(begin, before.size()), before, 0,
+                      std::min(begin, before.size())) == 0,
+        "a write changed the records before it");
+  if (before.size() > end)
+    Check(after.compare(end, std::string::npos, before, end) == 0,
+          "a write changed the records after it");
+  Check(after.compare(begin + 47, 3, "|\r\n") == 0, "bar and line end of a written record");
+}
+
+void CheckSettingsFile(const std::string& path) {
+  const std::string bytes = ReadFile(path);
+  Check(bytes.size() % lib::SETTINGS_RECORD_LEN == 0, "settings file cut inside a record");
+  for (std::size_t at = 0; at < bytes.size(); at += lib::SETTINGS_RECORD_LEN) {
+    const std::string_view record(bytes.data() + at, lib::SETTINGS_RECORD_LEN);
+    Check(record.substr(47) == "|\r\n", "settings record without its bar and line end");
+    Check(std::isfinite(lib::ParseSettingsRecord(record).value), "settings value not finite");
+  }
+}
+
+namespace {
+
+bool DigitsAt(std::string_view line, std::size_t at, std::size_t n) {
+  for (std::size_t i = at; i < at + n; ++i)
+    if (i >= line.size() || line[i] < '0' || line[i] > '9') return false;
+  return true;
+}
+
+}  // namespace
+
+void CheckRunLog(const std::string& path) {
+  const std::string bytes = ReadFile(path);
+  if (bytes.empty()) return;
+  Check(bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, "\r\n") == 0,
+        "run log ends inside a line");
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const std::size_t end = bytes.find("\r\n", at);
+    const std::string_view line(bytes.data() + at, end - at);
+    at = end + 2;
+    // A dated LogLine: "mm-dd-yyyy hh:mm:ss" and its text.
+    if (line.size() >= 10 && DigitsAt(line, 0, 2) && line[2] == '-' && DigitsAt(line, 3, 2) &&
+        line[5] == '-' && DigitsAt(line, 6, 4)) {
+      Check(line.size() > 20 && line[10] == ' ' && DigitsAt(line, 11, 2) && line[13] == ':' &&
+                DigitsAt(line, 14, 2) && line[16] == ':' && DigitsAt(line, 17, 2),
+            "a log line with a damaged date or time");
+    }
+  }
+}
+
+void CheckTemperatureShown(const platform::Screen& screen) {
+  const std::string row = screen.RowText(screen.ShownPage(), 2);
+  if (row.size() < 47 || row.compare(34, 5, "Temp:") != 0) return;
+  const std::string field = row.substr(39, 8);
+  Check(field.find_first_of("NaIinf") == std::string::npos, "a temperature shown as no number");
 }
 
 }  // namespace fuzz

@@ -122,9 +122,25 @@ void DumpIfAsked(FuzzRun& run, std::string_view note);
 const std::string& WorkDirectory();
 // Removes every file the runs before left in it.
 void ClearWorkDirectory();
+// Makes the work directory the current one (the programs use their fixed file names there)
+// and empties it: files of an earlier input must not change this run.
+void EnterEmptyWorkDirectory();
 // Writes `bytes` as the whole file `path`.
 void WriteFile(const std::string& path, std::string_view bytes);
 std::string ReadFile(const std::string& path);
+
+// After a write of record `item` into a file that held `before`: a refused write left the file
+// as it was; a done one changed only that record's 50 bytes (the file grows to hold it), which
+// end in the bar and CR LF.
+void CheckRecordWrite(const std::string& before, const std::string& after, int item, bool written);
+// Every record of a settings file whole: 50 bytes, the bar and CR LF in place, a finite value.
+void CheckSettingsFile(const std::string& path);
+// A run log of whole lines: each ends in CR LF, and a line that starts with a date carries
+// "mm-dd-yyyy hh:mm:ss" and a text after it.
+void CheckRunLog(const std::string& path);
+// The temperature field of the curve screen's header ("Temp:" at row 2, column 35), when
+// shown, holds a number: no NaN, no infinity.
+void CheckTemperatureShown(const platform::Screen& screen);
 
 template <class Program>
 RunEnd FuzzRun::Run(Program&& program) {

@@ -2,9 +2,6 @@
 // input, and an operator who presses keys of the input: whatever the line carries, the program
 // ends through its own exit or waits, and leaves its settings and PAFA.SAV intact.
 
-#include <unistd.h>
-
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -41,17 +38,6 @@ std::string FirmwareReply() {
   return reply;
 }
 
-// Every record whole: 50 bytes, the bar and CR LF in place, a finite value.
-void CheckSettingsFile(const std::string& path) {
-  const std::string bytes = ReadFile(path);
-  Check(bytes.size() % lib::SETTINGS_RECORD_LEN == 0, "settings file cut inside a record");
-  for (std::size_t at = 0; at < bytes.size(); at += lib::SETTINGS_RECORD_LEN) {
-    const std::string_view record(bytes.data() + at, lib::SETTINGS_RECORD_LEN);
-    Check(record.substr(47) == "|\r\n", "settings record without its bar and line end");
-    Check(std::isfinite(lib::ParseSettingsRecord(record).value), "settings value not finite");
-  }
-}
-
 void CheckPafaFile() {
   const std::string bytes = ReadFile(std::string(lib::PAFA_FILE_NAME));
   Check(bytes.size() == lib::PAFA_RECORD_COUNT * lib::PAFA_RECORD_LEN, "PAFA.SAV length");
@@ -66,10 +52,8 @@ void CheckPafaFile() {
 enum class Program { Arvik, Manvi };
 
 int RunProgram(Program which, const uint8_t* data, std::size_t size) {
-  static const bool in_work_directory = chdir(WorkDirectory().c_str()) == 0;
-  Check(in_work_directory, "cannot enter the work directory");
   // Result files, lists and logs of an earlier input must not change this run.
-  ClearWorkDirectory();
+  EnterEmptyWorkDirectory();
 
   FuzzInput in(data, size);
   const uint8_t flags = in.Byte();

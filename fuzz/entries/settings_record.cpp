@@ -58,22 +58,11 @@ int FuzzSettingsRecord(const uint8_t* data, std::size_t size) {
   const bool written = lib::WriteSettingsItem(common, item, value, name, &error);
   Check(written == (item >= 1), "write of a record number");
   const std::string after = ReadFile(common.settings_file_name);
-  if (!written) {
-    Check(after == file_bytes, "a refused write changed the file");
-    return 0;
-  }
+  CheckRecordWrite(file_bytes, after, item, written);
+  if (!written) return 0;
   const std::size_t begin = static_cast<std::size_t>(item - 1) * lib::SETTINGS_RECORD_LEN;
-  const std::size_t end = begin + lib::SETTINGS_RECORD_LEN;
-  Check(after.size() == std::max(file_bytes.size(), end), "file length after a write");
-  Check(after.compare(0, std::min(begin, file_bytes.size()), file_bytes, 0,
-                      std::min(begin, file_bytes.size())) == 0,
-        "a write changed the records before it");
-  if (file_bytes.size() > end)
-    Check(after.compare(end, std::string::npos, file_bytes, end) == 0,
-          "a write changed the records after it");
   Check(after.substr(begin, lib::SETTINGS_RECORD_LEN) == lib::FormatSettingsRecord(value, name),
         "the record written");
-  Check(after.compare(begin + 47, 3, "|\r\n") == 0, "bar and line end of a written record");
 
   const auto back = lib::ReadSettingsItem(common, item);
   Check(back.has_value(), "a written record cannot be read");

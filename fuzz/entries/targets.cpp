@@ -18,6 +18,13 @@ constexpr std::array TARGETS{
     Target{"result_file", FuzzResultFile},
     Target{"text_viewer", FuzzTextViewer},
     Target{"raster_fonts", FuzzRasterFonts},
+    Target{"tevikl_link", FuzzTeviklLink},
+    Target{"tevik_link", FuzzTevikLink},
+    Target{"sensor_conversion", FuzzSensorConversion},
+    Target{"temperature_settings", FuzzTemperatureSettings},
+    Target{"parameter_menu", FuzzParameterMenu},
+    Target{"curve_first_line", FuzzCurveFirstLine},
+    Target{"interface_reply", FuzzInterfaceReply},
 };
 
 }  // namespace

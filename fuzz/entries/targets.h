@@ -32,5 +32,12 @@ int FuzzGeologicalFile(const uint8_t* data, std::size_t size);
 int FuzzResultFile(const uint8_t* data, std::size_t size);
 int FuzzTextViewer(const uint8_t* data, std::size_t size);
 int FuzzRasterFonts(const uint8_t* data, std::size_t size);
+int FuzzTeviklLink(const uint8_t* data, std::size_t size);
+int FuzzTevikLink(const uint8_t* data, std::size_t size);
+int FuzzSensorConversion(const uint8_t* data, std::size_t size);
+int FuzzTemperatureSettings(const uint8_t* data, std::size_t size);
+int FuzzParameterMenu(const uint8_t* data, std::size_t size);
+int FuzzCurveFirstLine(const uint8_t* data, std::size_t size);
+int FuzzInterfaceReply(const uint8_t* data, std::size_t size);
 
 }  // namespace fuzz

@@ -49,6 +49,31 @@ struct RunPolicy : sim::TemperaturePolicy {
   std::function<void(sim::TemperatureDevice&, const std::string&)> hook;
 };
 
+// The demo operator looks at the screen when it changed before the program waits, at most
+// every LOOK_PERIOD_S of the run (every prompt stays longer than that).
+struct OperatorEyes : platform::Renderer {
+  static constexpr double LOOK_PERIOD_S = 0.2;
+  OperatorEyes(sim::TemperatureDemoPolicy& demo, const platform::Clock& clock)
+      : demo(demo), clock(clock) {}
+  void Render(const platform::Screen& screen) override { Look(screen, false); }
+  void RenderGraphics(const platform::Screen& screen, const platform::GraphicsScreen&) override {
+    Look(screen, true);
+  }
+  void Look(const platform::Screen& screen, bool graph) {
+    if (screen.Version() == seen || clock.Now() < next_look) return;
+    seen = screen.Version();
+    next_look = clock.Now() + LOOK_PERIOD_S;
+    // A run in progress asks nothing of the operator.
+    if (!(graph && screen.KeyLabel(5) == " STOP ")) demo.Watch();
+    if (on_screen) on_screen();
+  }
+  sim::TemperatureDemoPolicy& demo;
+  const platform::Clock& clock;
+  std::function<void()> on_screen;  // a test's look at the screen
+  uint64_t seen = ~uint64_t{0};
+  double next_look = 0;
+};
+
 class RunTest : public TemperatureTest {
  protected:
   explicit RunTest(const temperature::TemperatureVariant& variant, double start = 36000.0)
@@ -89,7 +114,7 @@ class RunTest : public TemperatureTest {
   int RunProgram() {
     std::filesystem::copy_file(EXAMPLES / "tmsre.fon", "tmsre.fon",
                                std::filesystem::copy_options::overwrite_existing);
-    s.runtime().SetRenderer(&eyes);
+    s.runtime().SetRenderer(renderer ? renderer : &eyes);
     device_on_line = line_device;
     const int code = Run([this](temperature::TemperatureProgram& program) {
       temperature::InstallRunStages(program);
@@ -127,35 +152,11 @@ class RunTest : public TemperatureTest {
     return std::count(c.begin(), c.end(), command);
   }
 
-  // The demo operator looks at the screen when it changed before the program waits, at most
-  // every LOOK_PERIOD_S of the run (every prompt stays longer than that).
-  struct OperatorEyes : platform::Renderer {
-    static constexpr double LOOK_PERIOD_S = 0.2;
-    OperatorEyes(sim::TemperatureDemoPolicy& demo, const platform::Clock& clock)
-        : demo(demo), clock(clock) {}
-    void Render(const platform::Screen& screen) override { Look(screen, false); }
-    void RenderGraphics(const platform::Screen& screen, const platform::GraphicsScreen&) override {
-      Look(screen, true);
-    }
-    void Look(const platform::Screen& screen, bool graph) {
-      if (screen.Version() == seen || clock.Now() < next_look) return;
-      seen = screen.Version();
-      next_look = clock.Now() + LOOK_PERIOD_S;
-      // A run in progress asks nothing of the operator.
-      if (!(graph && screen.KeyLabel(5) == " STOP ")) demo.Watch();
-      if (on_screen) on_screen();
-    }
-    sim::TemperatureDemoPolicy& demo;
-    const platform::Clock& clock;
-    std::function<void()> on_screen;  // a test's look at the screen
-    uint64_t seen = ~uint64_t{0};
-    double next_look = 0;
-  };
-
   sim::TemperatureDevice device;
   sim::TemperatureDemoPolicy demo;
   RunPolicy policy;
   OperatorEyes eyes{demo, s.clock()};
+  platform::Renderer* renderer = nullptr;               // in front of eyes, when a test adds one
   sim::TemperatureDevice* line_device = &device;        // the instruments on the line
   temperature::TemperatureProgram* program_ = nullptr;  // while the program runs
 };
