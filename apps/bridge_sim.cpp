@@ -1,13 +1,8 @@
 // bridge-sim: the simulated bridge on a pseudo-terminal, for the programs' real serial path.
 
-#include <signal.h>
-#include <sys/signalfd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -18,38 +13,8 @@
 #include "sim/bench_commands.h"
 #include "sim/bridge.h"
 #include "sim/pty_line.h"
+#include "sim/pty_link.h"
 #include "sim/tool_options.h"
-
-namespace {
-
-// The symlink to the pseudo-terminal; removed again when the tool ends, if it is still ours.
-class Link {
- public:
-  Link(std::string path, const std::string& target) : path_(std::move(path)), target_(target) {
-    struct stat st {};
-    if (::lstat(path_.c_str(), &st) == 0) {
-      if (!S_ISLNK(st.st_mode))
-        throw std::runtime_error(path_ + " exists and is not a symlink; not replaced");
-      if (::unlink(path_.c_str()) != 0)
-        throw std::runtime_error(path_ + ": cannot replace: " + std::strerror(errno));
-    }
-    if (::symlink(target_.c_str(), path_.c_str()) != 0)
-      throw std::runtime_error(path_ + ": cannot link: " + std::strerror(errno));
-  }
-  ~Link() {
-    char now[4096];
-    const ssize_t n = ::readlink(path_.c_str(), now, sizeof now - 1);
-    if (n > 0 && std::string(now, static_cast<std::size_t>(n)) == target_) ::unlink(path_.c_str());
-  }
-  Link(const Link&) = delete;
-  Link& operator=(const Link&) = delete;
-
- private:
-  std::string path_;
-  std::string target_;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   std::string error;
@@ -64,22 +29,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    sigaddset(&signals, SIGHUP);
-    ::sigprocmask(SIG_BLOCK, &signals, nullptr);
-    ::signal(SIGPIPE, SIG_IGN);
-    const int stop_fd = ::signalfd(-1, &signals, SFD_CLOEXEC);
-    if (stop_fd < 0) throw std::runtime_error(std::string("signalfd: ") + std::strerror(errno));
+    const int stop_fd = sim::StopSignalDescriptor();
 
     const auto clock = platform::MakeRealClock();
     sim::Bridge bridge(options->config);
     bridge.bench() = options->bench;
     sim::PtyLine line(*clock, platform::LINE_4800_8N1);
     line.Attach(bridge);
-    const Link link(options->link, line.SlavePath());
+    const sim::PtyLink link(options->link, line.SlavePath());
 
     std::cout << "bridge-sim: "
               << (options->config.model == sim::BridgeModel::Bxm5s ? "BXM-5S" : "BXM-5") << " on "
