@@ -189,6 +189,10 @@ INSTANTIATE_TEST_SUITE_P(Programs, RunDurability, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Tevikl" : "Tevik"; });
 
 TEST_P(RunDurability, CurveFileAndRunLogSurviveAKill) {
+#if defined(__SANITIZE_ADDRESS__)
+  // Whole runs under the sanitizer take minutes each; the plain build kills them.
+  GTEST_SKIP() << "whole runs killed at random take too long under the address sanitizer";
+#endif
   KillAtRandom([this] { Prepare(); }, [this](Reporter& reporter) { RunChild(reporter); },
                [this](int reported, bool killed) { Check(reported, killed); });
 }
