@@ -16,6 +16,7 @@
 #include "temperature/curve_file.h"
 #include "tests/iface/older_fixture.h"
 #include "tests/reliability/fault_matrix.h"
+#include "tests/temperature/run_fixture.h"
 
 namespace reliability {
 namespace {
@@ -26,11 +27,6 @@ using platform::Key;
 using sim::FaultKind;
 
 enum class At { Greeting, Init, Cooling, SensorTest, RunMeasure, RunT, RunH, Stop };
-enum class Heater {
-  Unchecked,  // the run goes on and ends by STOP, which switches it off anyway
-  Off,        // "H" with "0000" after the fault
-  Left,       // nothing more sent to the heater after the fault
-};
 
 const char* AtName(At at) {
   switch (at) {
@@ -86,12 +82,6 @@ constexpr const char* MENU = "F1:temp";
 constexpr const char* GOES_ON = "006: susc";
 constexpr const char* SENSOR_ERROR = "Missing or Temperature sensor error";
 
-sim::Fault Fault(FaultKind kind, std::string command, double delay_s = 0, int position = 1) {
-  return FaultOn(kind, std::move(command), delay_s, 0, position);
-}
-sim::Fault Text(std::string text, std::string command) {
-  return sim::ReplyFault(std::move(text), std::move(command));
-}
 sim::Fault None() {
   return Fault(FaultKind::Silence, "none of its commands");
 }
@@ -260,10 +250,9 @@ TEST_P(OlderFaults, AnswerAndFilesIntact) {
     const auto lines = CurveLines("fault");
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], temperature::CurveFileHeader("   EMPTY"));
-    for (std::size_t k = 1; k < lines.size(); ++k) {
-      EXPECT_EQ(lines[k].find("<no CR LF>"), std::string::npos) << "curve line " << k;
-      EXPECT_EQ(lines[k].size(), lines[1].size()) << "curve line " << k << ": " << lines[k];
-    }
+    for (std::size_t k = 1; k < lines.size(); ++k)
+      EXPECT_TRUE(temperature_test::ParseCurveLine(lines[k]).ok)
+          << "curve line " << k << ": " << lines[k];
     // Every point taken before the fault is on disk.
     EXPECT_GE(static_cast<long>(lines.size()) - 1, fault_point - 1);
   }
@@ -273,18 +262,7 @@ TEST_P(OlderFaults, AnswerAndFilesIntact) {
     const auto first = std::find(commands.begin(), commands.end(), c.fault.command);
     fault_command = static_cast<std::size_t>(first - commands.begin());
   }
-  const auto from = commands.begin() + static_cast<long>(std::min(fault_command, commands.size()));
-  const bool off_after =
-      std::find_if(from, commands.end(), [](const std::string& x) {
-        return x.size() > 1 && x[0] == 'H' && x.find_first_not_of("0", 1) == std::string::npos;
-      }) != commands.end();
-  if (c.heater == Heater::Off) {
-    EXPECT_TRUE(off_after) << "the heating was not switched off";
-    EXPECT_EQ(unit.HeaterDigits(), 0);
-  }
-  if (c.heater == Heater::Left) {
-    EXPECT_FALSE(off_after) << "the heating was switched off";
-  }
+  CheckHeater(c.heater, commands, fault_command, unit.HeaterDigits());
 }
 
 INSTANTIATE_TEST_SUITE_P(Matrix, OlderFaults, ::testing::ValuesIn(Expanded()), CellName);
