@@ -74,7 +74,7 @@ class OlderTest : public ::testing::Test {
 
   void SetUp() override {
     const std::string file(Variant().settings_file_name);
-    for (const std::string name : {file, std::string("tmsre.fon")}) {
+    for (const std::string& name : {file, std::string("tmsre.fon")}) {
       std::filesystem::copy_file(EXAMPLES / name, name,
                                  std::filesystem::copy_options::overwrite_existing);
     }

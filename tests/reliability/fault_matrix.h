@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/keys.h"
 #include "platform/scripted_keys.h"
@@ -101,6 +103,38 @@ inline sim::Fault FaultOn(sim::FaultKind kind, std::string command, double delay
   fault.length = length;
   fault.position = position;
   return fault;
+}
+
+// What a cell of the temperature programs' matrices says of the heating after the fault.
+enum class Heater {
+  Unchecked,  // the run goes on and ends by STOP, which switches it off anyway
+  Off,        // "H" with "0000" after the fault
+  Left,       // nothing more sent to the heater after the fault
+};
+
+inline sim::Fault Fault(sim::FaultKind kind, std::string command, double delay_s = 0,
+                        int position = 1) {
+  return FaultOn(kind, std::move(command), delay_s, 0, position);
+}
+inline sim::Fault Text(std::string text, std::string command) {
+  return sim::ReplyFault(std::move(text), std::move(command));
+}
+
+// The heating after command `from` of `commands` as `heater` says, `power` what is left on.
+inline void CheckHeater(Heater heater, const std::vector<std::string>& commands, std::size_t from,
+                        int power) {
+  const auto begin = commands.begin() + static_cast<long>(std::min(from, commands.size()));
+  const bool off_after =
+      std::find_if(begin, commands.end(), [](const std::string& x) {
+        return x.size() > 1 && x[0] == 'H' && x.find_first_not_of('0', 1) == std::string::npos;
+      }) != commands.end();
+  if (heater == Heater::Off) {
+    EXPECT_TRUE(off_after) << "the heating was not switched off";
+    EXPECT_EQ(power, 0);
+  }
+  if (heater == Heater::Left) {
+    EXPECT_FALSE(off_after) << "the heating was switched off";
+  }
 }
 
 inline sim::Fault CodeOn(int16_t code, int position, std::string command) {

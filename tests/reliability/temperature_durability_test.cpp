@@ -6,7 +6,6 @@
 // run log.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +18,7 @@
 #include "lib/settings.h"
 #include "temperature/curve_file.h"
 #include "tests/reliability/kill_at_random.h"
+#include "tests/reliability/peak_memory.h"
 #include "tests/temperature/run_fixture.h"
 
 namespace reliability {
@@ -142,20 +142,6 @@ class RunDurability : public ::testing::TestWithParam<bool> {
 
   harness::ScopedTempDir dir;
 };
-
-// The largest resident size a child reached, in kilobytes.
-long PeakRssOfChild(const std::function<void()>& child) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    child();
-    ::_exit(0);
-  }
-  int status = 0;
-  struct rusage usage {};
-  ::wait4(pid, &status, 0, &usage);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  return usage.ru_maxrss;
-}
 
 // A whole run (9 hours of furnace programme at each heating rate, or a cryostat run from the
 // cold start to the maximum) needs no more memory than a run stopped at its 50th point:

@@ -27,11 +27,6 @@ using temperature_test::ParseCurveLine;
 
 enum class Program { Both, Tevikl, Tevik };
 enum class At { Greeting, SetUp, Zeroing, Init, Cooling, SensorTest, RunB, RunT, RunH, Stop };
-enum class Heater {
-  Unchecked,  // the run goes on and ends by STOP, which switches it off anyway
-  Off,        // "H" with "0000" after the fault
-  Left,       // nothing more sent to the heater after the fault
-};
 
 const char* AtName(At at) {
   switch (at) {
@@ -88,13 +83,6 @@ constexpr const char* UNIT_ERROR = "E3 UNIT ERROR";
 constexpr const char* GOES_ON = "006: susc";
 constexpr const char* EARLIER_LOG = "12-26-2026 09:00:00 -> New meas\r\n";
 constexpr const char* EARLIER_CURVE = "OLD.cur";
-
-sim::Fault Fault(FaultKind kind, std::string command, double delay_s = 0, int position = 1) {
-  return FaultOn(kind, std::move(command), delay_s, 0, position);
-}
-sim::Fault Text(std::string text, std::string command) {
-  return sim::ReplyFault(std::move(text), std::move(command));
-}
 
 // "XP1" is TEVIKL's unit initialisation, "#" TEVIK's.
 constexpr const char* INIT = "init";
@@ -365,16 +353,7 @@ TEST_P(TemperatureFaults, AnswerAndFilesIntact) {
                                  c.fault.command == "H" ? "H0000" : c.fault.command);
     fault_command = static_cast<std::size_t>(first - commands.begin());
   }
-  const bool off_after =
-      std::find(commands.begin() + static_cast<long>(std::min(fault_command, commands.size())),
-                commands.end(), "H0000") != commands.end();
-  if (c.heater == Heater::Off) {
-    EXPECT_TRUE(off_after) << "the heating was not switched off";
-    EXPECT_EQ(device.HeaterPower(), 0);
-  }
-  if (c.heater == Heater::Left) {
-    EXPECT_FALSE(off_after) << "the heating was switched off";
-  }
+  CheckHeater(c.heater, commands, fault_command, device.HeaterPower());
 }
 
 INSTANTIATE_TEST_SUITE_P(Matrix, TemperatureFaults, ::testing::ValuesIn(Expanded()), CellName);
