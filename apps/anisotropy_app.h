@@ -7,6 +7,7 @@
 #include <string>
 
 #include "apps/app_main.h"
+#include "apps/demo_bench.h"
 #include "arvik/shell.h"
 #include "sim/bridge.h"
 #include "sim/bridge_config.h"
@@ -17,21 +18,7 @@ namespace apps {
 // The simulated bridge with its demo operator; the operator reads every rendered screen.
 inline Simulation SimulateBridge(platform::Runtime& rt, platform::Renderer& terminal,
                                  const sim::BridgeConfig& config) {
-  struct DemoBridge : platform::SerialDevice {
-    DemoBridge(platform::Runtime& rt, const sim::BridgeConfig& config)
-        : bridge(config), policy(rt.screen()) {
-      bridge.SetPolicy(&policy);
-    }
-    void Attach(platform::SimulatedLine& line) override { bridge.Attach(line); }
-    void OnByte(uint8_t byte, double t) override { bridge.OnByte(byte, t); }
-    sim::Bridge bridge;
-    sim::DemoBenchPolicy policy;
-  };
-  auto device = std::make_unique<DemoBridge>(rt, config);
-  Simulation simulation;
-  simulation.renderer = std::make_unique<sim::WatchingRenderer>(device->policy, &terminal);
-  simulation.device = std::move(device);
-  return simulation;
+  return SimulateDemoBench<sim::Bridge, sim::DemoBenchPolicy>(rt, terminal, config);
 }
 
 // The shell's port opener on the anisotropy programs' line.

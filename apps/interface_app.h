@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "apps/app_main.h"
+#include "apps/demo_bench.h"
 #include "iface/older_program.h"
 #include "platform/runtime.h"
 #include "sim/interface_policy.h"
@@ -18,21 +19,8 @@ namespace apps {
 
 inline Simulation SimulateInterfaceBench(platform::Runtime& rt, platform::Renderer& terminal,
                                          std::string_view model) {
-  struct DemoBench : platform::SerialDevice {
-    DemoBench(platform::Runtime& rt, const sim::InterfaceVariant& variant)
-        : unit(sim::DefaultInterfaceConfig(variant)), policy(rt.screen(), unit) {
-      unit.SetPolicy(&policy);
-    }
-    void Attach(platform::SimulatedLine& line) override { unit.Attach(line); }
-    void OnByte(uint8_t byte, double t) override { unit.OnByte(byte, t); }
-    sim::InterfaceUnit unit;
-    sim::InterfaceDemoPolicy policy;
-  };
-  auto bench = std::make_unique<DemoBench>(rt, *sim::FindInterfaceVariant(model));
-  Simulation simulation;
-  simulation.renderer = std::make_unique<sim::WatchingRenderer>(bench->policy, &terminal);
-  simulation.device = std::move(bench);
-  return simulation;
+  return SimulateDemoBench<sim::InterfaceUnit, sim::InterfaceDemoPolicy>(
+      rt, terminal, sim::DefaultInterfaceConfig(*sim::FindInterfaceVariant(model)));
 }
 
 inline int InterfaceAppMain(int argc, char** argv, AppSpec app,

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "apps/app_main.h"
+#include "apps/demo_bench.h"
 #include "platform/runtime.h"
 #include "sim/screen_watcher.h"
 #include "sim/temperature_device.h"
@@ -21,23 +22,10 @@ namespace apps {
 
 inline Simulation SimulateTemperatureBench(platform::Runtime& rt, platform::Renderer& terminal,
                                            temperature::UnitKind unit) {
-  struct DemoBench : platform::SerialDevice {
-    DemoBench(platform::Runtime& rt, sim::TemperatureDeviceConfig config)
-        : device(std::move(config)), policy(rt.screen(), device) {
-      device.SetPolicy(&policy);
-    }
-    void Attach(platform::SimulatedLine& line) override { device.Attach(line); }
-    void OnByte(uint8_t byte, double t) override { device.OnByte(byte, t); }
-    sim::TemperatureDevice device;
-    sim::TemperatureDemoPolicy policy;
-  };
-  auto bench = std::make_unique<DemoBench>(
-      rt, sim::RunBenchConfig(unit == temperature::UnitKind::Cryostat ? sim::Attachment::Cryostat
-                                                                      : sim::Attachment::Furnace));
-  Simulation simulation;
-  simulation.renderer = std::make_unique<sim::WatchingRenderer>(bench->policy, &terminal);
-  simulation.device = std::move(bench);
-  return simulation;
+  return SimulateDemoBench<sim::TemperatureDevice, sim::TemperatureDemoPolicy>(
+      rt, terminal,
+      sim::RunBenchConfig(unit == temperature::UnitKind::Cryostat ? sim::Attachment::Cryostat
+                                                                  : sim::Attachment::Furnace));
 }
 
 inline int TemperatureAppMain(int argc, char** argv, AppSpec app,

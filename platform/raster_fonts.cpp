@@ -100,13 +100,13 @@ const RasterFace& RasterFontToolbox::Registered(int number) const {
   return registered_.at(number - 1)->info;
 }
 
-int RasterFontToolbox::LoadFonts(std::string_view spec) {
+int RasterFontToolbox::LoadFonts(std::string_view font_list) {
   loaded_.clear();
   selected_ = 0;
-  while (!spec.empty()) {
-    const std::size_t slash = spec.find('/');
-    std::string_view item = spec.substr(0, slash);
-    spec = slash == std::string_view::npos ? std::string_view{} : spec.substr(slash + 1);
+  while (!font_list.empty()) {
+    const std::size_t slash = font_list.find('/');
+    std::string_view item = font_list.substr(0, slash);
+    font_list = slash == std::string_view::npos ? std::string_view{} : font_list.substr(slash + 1);
     while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
     while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
     if (item.size() < 2 || (item[0] != 'n' && item[0] != 'N')) continue;

@@ -1,11 +1,11 @@
 #pragma once
 // The raster-font toolbox: registers the raster faces of a Windows font file (.FON: an NE
 // container of FNT resources, read through FreeType's Windows FNT driver), loads registered
-// faces by a specification, selects one, and draws texts from the faces' bitmaps onto the
+// faces by a font list, selects one, and draws texts from the faces' bitmaps onto the
 // graphics screen at world coordinates.
 //
 // Numbers are counted from 1: registered faces in the order of the file, loaded fonts in the
-// order of the specification. A file registers all its faces or none: a face that does not
+// order of the font list. A file registers all its faces or none: a face that does not
 // load as a raster face makes the file damaged.
 
 #include <memory>
@@ -40,10 +40,10 @@ class RasterFontToolbox {
   int RegisteredCount() const;
   const RasterFace& Registered(int number) const;  // 1..RegisteredCount()
 
-  // Loads registered faces by a specification of items separated by "/": "nK" is registered
+  // Loads registered faces by a font list of items separated by "/": "nK" is registered
   // face K ("n1/n2/n3/n4"). Items that name no registered face are left out. Replaces the
   // loaded fonts; returns how many are loaded now. The first loaded font is selected.
-  int LoadFonts(std::string_view specification);
+  int LoadFonts(std::string_view font_list);
   int LoadedCount() const;
 
   // Selects loaded font 1..LoadedCount(); false (selection kept) for another number.

@@ -13,10 +13,6 @@
 namespace sim {
 namespace {
 
-constexpr std::string_view TQ5_COOL_TEST_OFF = "** Cool test OFF";
-constexpr std::string_view TQ5_COOL_TEST_ON = "** Cool test ON";
-constexpr std::string_view TQ5_CRYOSTAT_READY = "** CRYOSTAT READY";
-constexpr std::string_view TQ5_NO_CRYOSTAT = "** NO CRYOSTAT";
 constexpr std::string_view TQ4_SETTING_ON = " C";
 constexpr std::string_view TQ4_SETTING_OFF = " N";
 
@@ -111,7 +107,7 @@ void InterfaceUnit::Execute(const std::string& spelt, double t) {
 
   if (command == v.measure_command) return Measure(command, t);
   if (command == "C") {
-    if (Tq5() && !bench_.cooling_test_on) return Answer(command, quick, Line(TQ5_COOL_TEST_OFF));
+    if (Tq5() && !bench_.cooling_test_on) return Answer(command, quick, Line(REPLY_COOL_TEST_OFF));
     const bool bad = bench_.cooling_test_on && !bench_.cooling_ok;
     return Answer(command, quick, Line(bad ? v.bad_cooling_reply : v.cooling_ok_reply));
   }
@@ -133,12 +129,12 @@ void InterfaceUnit::Execute(const std::string& spelt, double t) {
     if (command == "XC0" || command == "XC1") {
       bench_.cooling_test_on = command == "XC1";
       return Answer(command, quick,
-                    Line(bench_.cooling_test_on ? TQ5_COOL_TEST_ON : TQ5_COOL_TEST_OFF));
+                    Line(bench_.cooling_test_on ? REPLY_COOL_TEST_ON : REPLY_COOL_TEST_OFF));
     }
     if (command == "XP1") return Answer(command, quick, "1");
     if (command == "Y") {
       const bool cryostat = vessel_.bench().attached == Attachment::Cryostat;
-      return Answer(command, quick, Line(cryostat ? TQ5_CRYOSTAT_READY : TQ5_NO_CRYOSTAT));
+      return Answer(command, quick, Line(cryostat ? REPLY_CRYOSTAT_READY : REPLY_NO_CRYOSTAT));
     }
     if (command == "#") return Answer(command, t + timing.tq5_init_s, Line(v.unit_ready_reply));
   } else {

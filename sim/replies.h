@@ -18,6 +18,11 @@ inline constexpr std::string_view REPLY_LEVEL_SET = "** LEVEL SET";
 inline constexpr std::string_view REPLY_READY = "** READY";
 inline constexpr std::string_view REPLY_END_OF_ZEROING = "** END OF ZEROING";
 inline constexpr std::string_view REPLY_BULK = "** BULK";
+// The TQ-5's cooling-test and cryostat answers, on either bridge's line.
+inline constexpr std::string_view REPLY_COOL_TEST_OFF = "** Cool test OFF";
+inline constexpr std::string_view REPLY_COOL_TEST_ON = "** Cool test ON";
+inline constexpr std::string_view REPLY_CRYOSTAT_READY = "** CRYOSTAT READY";
+inline constexpr std::string_view REPLY_NO_CRYOSTAT = "** NO CRYOSTAT";
 inline constexpr std::string_view REPLY_ANISO = "** ANISO";
 inline constexpr std::string_view REPLY_ZEROING_ERROR = "E7 ZEROING ERROR";
 // The bridge's answer to a command it does not know (or, on the BXM-5, cannot carry out).

@@ -13,10 +13,6 @@ namespace {
 
 constexpr int POWER_DIGITS = 4;
 
-constexpr std::string_view REPLY_COOL_TEST_OFF = "** Cool test OFF";
-constexpr std::string_view REPLY_COOL_TEST_ON = "** Cool test ON";
-constexpr std::string_view REPLY_CRYOSTAT_READY = "** CRYOSTAT READY";
-constexpr std::string_view REPLY_NO_CRYOSTAT = "** NO CRYOSTAT";
 constexpr std::string_view REPLY_TQ5_READY = "** TQ-5 READY";
 constexpr std::string_view REPLY_COOLING_OK = "** COOLING IS OK";
 constexpr std::string_view REPLY_BAD_COOLING = "E8 BAD COOLING";

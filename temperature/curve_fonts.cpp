@@ -13,7 +13,7 @@ void LoadCurveFonts(TemperatureProgram& program) {
     program.screen.Print("No fonts available");
     AbortProgram(program);
   }
-  fonts.LoadFonts(CURVE_FONT_SPECIFICATION);
+  fonts.LoadFonts(CURVE_FONT_LIST);
   fonts.SelectFont(3);
   fonts.SetDirection(0);
   fonts.SetColour(15);

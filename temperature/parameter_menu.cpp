@@ -110,7 +110,7 @@ void Refuse(Menu& menu, std::string_view text, int beeps) {
   menu.program.link.WaitSeconds(REFUSAL_PAUSE_S);
 }
 
-struct EditSpec {
+struct EditSlot {
   std::size_t slot;  // 0-based
   int colour;
   EntryKind entry;
@@ -122,36 +122,36 @@ struct EditSpec {
 };
 
 // Shows the value's line and reads one entry; the remembered value for an empty answer.
-double ReadEntry(Menu& menu, const EditSpec& spec, double current) {
+double ReadEntry(Menu& menu, const EditSlot& edit, double current) {
   auto& screen = menu.screen();
   OpenEditLine(menu);
-  std::string label = menu.slots[spec.slot].substr(SLOT_WIDTH - SLOT_TAIL);
-  if (spec.label_colour >= 0) {
-    screen.Color(spec.label_colour, 0);
+  std::string label = menu.slots[edit.slot].substr(SLOT_WIDTH - SLOT_TAIL);
+  if (edit.label_colour >= 0) {
+    screen.Color(edit.label_colour, 0);
     screen.Print(std::string(5, ' ') + label + "( max.");
-    screen.PrintNumber(spec.upper_bound);
+    screen.PrintNumber(edit.upper_bound);
     screen.Print(")");
-    screen.Color(spec.colour, 0);
+    screen.Color(edit.colour, 0);
   } else {
-    screen.Color(spec.colour, 0);
+    screen.Color(edit.colour, 0);
     screen.Print(std::string(5, ' ') + label);
   }
   screen.PrintNumber(current);
   screen.Color(7, 0);
   double value = current;
-  if (spec.entry == EntryKind::Text) {
-    std::string text = platform::InputText(menu.rt(), spec.prompt, false);
+  if (edit.entry == EntryKind::Text) {
+    std::string text = platform::InputText(menu.rt(), edit.prompt, false);
     if (!text.empty()) value = platform::ParseNumber(text);
   } else {
-    double number = platform::InputNumber(menu.rt(), spec.prompt, false);
+    double number = platform::InputNumber(menu.rt(), edit.prompt, false);
     if (number != 0) value = number;
   }
-  return spec.integer ? lib::RoundHalfEven(value) : value;
+  return edit.integer ? lib::RoundHalfEven(value) : value;
 }
 
 // Asks until the value is legal; the edit row then moves down. nullopt, after saying so, when
 // the rule has no legal value at all.
-std::optional<int16_t> EditInteger(Menu& menu, const EditSpec& spec, int16_t current,
+std::optional<int16_t> EditInteger(Menu& menu, const EditSlot& edit, int16_t current,
                                    const ValueRule& rule, std::string_view empty_text) {
   if (rule.Empty()) {
     Refuse(menu, empty_text, 2);
@@ -159,7 +159,7 @@ std::optional<int16_t> EditInteger(Menu& menu, const EditSpec& spec, int16_t cur
   }
   double value = current;
   for (;;) {
-    value = ReadEntry(menu, spec, value);
+    value = ReadEntry(menu, edit, value);
     if (IsLegal(rule, value)) break;
     Refuse(menu, ILLEGAL_VALUE_TEXT, 2);
     value = rule.fallback;
@@ -195,8 +195,8 @@ bool EditTemperatures(Menu& menu) {
 
 void EditAxis(Menu& menu) {
   auto& program = menu.program;
-  const EditSpec min_spec{2, 15, EntryKind::Text, " ", false};
-  const EditSpec max_spec{3, 15, EntryKind::Text, " ", false};
+  const EditSlot min_spec{2, 15, EntryKind::Text, " ", false};
+  const EditSlot max_spec{3, 15, EntryKind::Text, " ", false};
   for (;;) {
     float y_min = lib::ToSingle(ReadEntry(menu, min_spec, program.y_axis_min));
     ++menu.edit_row;
@@ -222,8 +222,8 @@ void EditRateChange(Menu& menu) {
   auto& program = menu.program;
   const auto& settings = program.settings;
   int16_t computed = ComputeRateChangeTemperature(settings.tmax, settings.tmin);
-  EditSpec spec{6, 15, EntryKind::Numeric, "  ", true, menu.Coloured(14), settings.tmax - 20};
-  auto value = EditInteger(menu, spec, program.rate_change_temperature,
+  EditSlot edit{6, 15, EntryKind::Numeric, "  ", true, menu.Coloured(14), settings.tmax - 20};
+  auto value = EditInteger(menu, edit, program.rate_change_temperature,
                            RateChangeRule(settings.tmin, settings.tmax, computed),
                            " #### No legal value: Tmax must lie more than 20 above Tmin");
   program.rate_change_temperature = value.value_or(computed);

@@ -49,9 +49,9 @@ int FuzzRasterFonts(const uint8_t* data, std::size_t size) {
   Check(count >= 0, "a negative count");
   if ((mode & 3) == 1 && !overwritten) Check(count == 2, "the whole file lost a face");
 
-  std::string spec;
-  for (int n = 1; n <= count && n <= 8; ++n) spec += (n > 1 ? "/n" : "n") + std::to_string(n);
-  const int loaded = fonts.LoadFonts(spec);
+  std::string font_list;
+  for (int n = 1; n <= count && n <= 8; ++n) font_list += (n > 1 ? "/n" : "n") + std::to_string(n);
+  const int loaded = fonts.LoadFonts(font_list);
   Check(loaded == std::min(count, 8), "a registered face did not load");
 
   platform::Screen text;

@@ -31,6 +31,22 @@ inline std::string ReadBytes(const std::string& file_name) {
 }
 
 // Little-endian fields of a file's bytes, read apart from the program's own decoding.
+// A file's lines without their CR LF; a last line without one is marked "<no CR LF>".
+inline std::vector<std::string> CrLfLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const std::size_t end = bytes.find("\r\n", at);
+    if (end == std::string::npos) {
+      lines.push_back(bytes.substr(at) + "<no CR LF>");
+      break;
+    }
+    lines.push_back(bytes.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
 inline float SingleAt(const std::string& b, std::size_t at) {
   uint32_t u = 0;
   for (int i = 0; i < 4; ++i) u |= uint32_t(uint8_t(b[at + i])) << (8 * i);

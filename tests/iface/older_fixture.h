@@ -123,19 +123,7 @@ class OlderTest : public ::testing::Test {
   }
 
   std::vector<std::string> CurveLines(const std::string& name) const {
-    std::vector<std::string> lines;
-    const std::string bytes = harness::ReadBytes(name + Extension());
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-      const std::size_t end = bytes.find("\r\n", at);
-      if (end == std::string::npos) {
-        lines.push_back(bytes.substr(at) + "<no CR LF>");
-        break;
-      }
-      lines.push_back(bytes.substr(at, end - at));
-      at = end + 2;
-    }
-    return lines;
+    return harness::CrLfLines(harness::ReadBytes(name + Extension()));
   }
   long Count(const std::string& command) const {
     const auto& c = unit.Commands();

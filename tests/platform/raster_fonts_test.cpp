@@ -94,7 +94,7 @@ TEST(RasterFontsTest, TextIsDrawnFromItsUpperLeftCornerInWorldCoordinates) {
   EXPECT_FALSE(fonts.DrawText(g, {0, 1}, "x"));
 }
 
-TEST(RasterFontsTest, SpecificationItemsThatNameNoRegisteredFaceAreLeftOut) {
+TEST(RasterFontsTest, FontListItemsThatNameNoRegisteredFaceAreLeftOut) {
   RasterFontToolbox fonts;
   EXPECT_EQ(fonts.LoadFonts("n1"), 0);  // nothing registered
   EXPECT_EQ(fonts.SelectedFont(), 0);
@@ -104,12 +104,12 @@ TEST(RasterFontsTest, SpecificationItemsThatNameNoRegisteredFaceAreLeftOut) {
   EXPECT_EQ(fonts.TextWidth("x"), 0);
   ASSERT_EQ(fonts.RegisterFonts(WINE_FONTS + "sserife.fon"), 3);
   struct Case {
-    const char* spec;
+    const char* font_list;
     int loaded;
   };
   const Case cases[] = {{"n1/n2/n3/n4", 3}, {"n3/n1", 2}, {"n0/n9/x/n", 0}, {"N2 / n2", 2}, {"", 0},
                         {"n1x", 0},         {"n-1/n2", 1}};
-  for (const Case& c : cases) EXPECT_EQ(fonts.LoadFonts(c.spec), c.loaded) << c.spec;
+  for (const Case& c : cases) EXPECT_EQ(fonts.LoadFonts(c.font_list), c.loaded) << c.font_list;
   // Registering again unloads.
   fonts.LoadFonts("n1");
   EXPECT_EQ(fonts.RegisterFonts(WINE_FONTS + "sserife.fon"), 3);

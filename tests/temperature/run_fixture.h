@@ -125,19 +125,7 @@ class RunTest : public TemperatureTest {
   }
 
   std::vector<std::string> CurveLines(const std::string& name) const {
-    std::vector<std::string> lines;
-    std::string bytes = harness::ReadBytes(name + Extension());
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-      const std::size_t end = bytes.find("\r\n", at);
-      if (end == std::string::npos) {
-        lines.push_back(bytes.substr(at) + "<no CR LF>");
-        break;
-      }
-      lines.push_back(bytes.substr(at, end - at));
-      at = end + 2;
-    }
-    return lines;
+    return harness::CrLfLines(harness::ReadBytes(name + Extension()));
   }
   // The graphics screen as PNG in the lab, and in $TEMPERATURE_SNAPSHOTS when that is set.
   bool SaveGraph(const std::string& name) {
