@@ -50,7 +50,7 @@ fi
 # Inputs the whole-program targets need are larger: several replies with sample blocks.
 max_len_of() {
   case "$1" in
-    arvik_link|manvi_link|tevikl_link|tevik_link|raster_fonts) echo 16384 ;;
+    arvik_link|manvi_link|tevikl_link|tevik_link|older_link|raster_fonts) echo 16384 ;;
     *) echo 4096 ;;
   esac
 }

@@ -200,6 +200,23 @@ void CheckRunLog(const std::string& path) {
   }
 }
 
+void CheckCurveFile(const std::string& path) {
+  const std::string bytes = ReadFile(path);
+  if (bytes.empty()) return;
+  std::size_t at = bytes.find("\r\n");
+  Check(at != std::string::npos, "curve file without a whole header");
+  at += 2;
+  while (at < bytes.size()) {
+    const std::size_t end = bytes.find("\r\n", at);
+    Check(end != std::string::npos, "curve file ends inside a line");
+    std::istringstream fields(bytes.substr(at, end - at));
+    int count = 0;
+    for (double x; fields >> x; ++count) Check(std::isfinite(x), "a curve field that is no number");
+    Check(count == 9 && fields.eof(), "a curve line without its nine numbers");
+    at = end + 2;
+  }
+}
+
 void CheckTemperatureShown(const platform::Screen& screen) {
   const std::string row = screen.RowText(screen.ShownPage(), 2);
   if (row.size() < 47 || row.compare(34, 5, "Temp:") != 0) return;

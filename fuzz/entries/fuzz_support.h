@@ -138,6 +138,9 @@ void CheckSettingsFile(const std::string& path);
 // A run log of whole lines: each ends in CR LF, and a line that starts with a date carries
 // "mm-dd-yyyy hh:mm:ss" and a text after it.
 void CheckRunLog(const std::string& path);
+// A curve file of whole lines: its header, then data lines of nine numbers, each with CR LF;
+// only the line being written when the program ended may be cut short. No file is whole too.
+void CheckCurveFile(const std::string& path);
 // The temperature field of the curve screen's header ("Temp:" at row 2, column 35), when
 // shown, holds a number: no NaN, no infinity.
 void CheckTemperatureShown(const platform::Screen& screen);

@@ -25,6 +25,7 @@ constexpr std::array TARGETS{
     Target{"parameter_menu", FuzzParameterMenu},
     Target{"curve_first_line", FuzzCurveFirstLine},
     Target{"interface_reply", FuzzInterfaceReply},
+    Target{"older_link", FuzzOlderLink},
 };
 
 }  // namespace

@@ -39,5 +39,6 @@ int FuzzTemperatureSettings(const uint8_t* data, std::size_t size);
 int FuzzParameterMenu(const uint8_t* data, std::size_t size);
 int FuzzCurveFirstLine(const uint8_t* data, std::size_t size);
 int FuzzInterfaceReply(const uint8_t* data, std::size_t size);
+int FuzzOlderLink(const uint8_t* data, std::size_t size);
 
 }  // namespace fuzz

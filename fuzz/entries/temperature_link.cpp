@@ -3,11 +3,9 @@
 // line carries, the program ends through its own exit or waits, its settings file stays whole
 // and its run log holds only whole lines.
 
-#include <cmath>
 #include <deque>
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -113,25 +111,6 @@ class InstrumentScript : public platform::SerialDevice {
   platform::SimulatedLine* line_ = nullptr;
   std::string spelt_;
 };
-
-// A curve file of whole lines: its header, then data lines of nine numbers, each with CR LF;
-// only the line being written when the program ended may be cut short.
-void CheckCurveFile(const std::string& path) {
-  const std::string bytes = ReadFile(path);
-  if (bytes.empty()) return;
-  std::size_t at = bytes.find("\r\n");
-  Check(at != std::string::npos, "curve file without a whole header");
-  at += 2;
-  while (at < bytes.size()) {
-    const std::size_t end = bytes.find("\r\n", at);
-    Check(end != std::string::npos, "curve file ends inside a line");
-    std::istringstream fields(bytes.substr(at, end - at));
-    int count = 0;
-    for (double x; fields >> x; ++count) Check(std::isfinite(x), "a curve field that is no number");
-    Check(count == 9 && fields.eof(), "a curve line without its nine numbers");
-    at = end + 2;
-  }
-}
 
 int RunProgram(const temperature::TemperatureVariant& variant, const uint8_t* data,
                std::size_t size) {
