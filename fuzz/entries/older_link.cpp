@@ -17,6 +17,7 @@
 #include "iface/variant.h"
 #include "sim/interface_policy.h"
 #include "sim/interface_unit.h"
+#include "sim/screen_watcher.h"
 #include "temperature/curve_fonts.h"
 
 namespace fuzz {
@@ -123,18 +124,6 @@ class TamperedUnit : public platform::SerialDevice, public platform::SimulatedLi
   bool replacing_ = false;
 };
 
-// The operator looks at each changed screen.
-struct OperatorEyes : platform::Renderer {
-  explicit OperatorEyes(sim::InterfaceDemoPolicy& demo) : demo(demo) {}
-  void Render(const platform::Screen& screen) override {
-    if (screen.Version() == seen) return;
-    seen = screen.Version();
-    demo.Watch();
-  }
-  sim::InterfaceDemoPolicy& demo;
-  uint64_t seen = ~uint64_t{0};
-};
-
 // One spoilt exchange or bench change from the input.
 void AddTrouble(FuzzInput& in, sim::InterfaceUnit& unit,
                 std::map<std::string, std::deque<Replacement>>& replaced) {
@@ -222,7 +211,7 @@ int FuzzOlderLink(const uint8_t* data, std::size_t size) {
   FuzzRun run(36000.0 + (flags >> 4) * 3000.0);
   sim::InterfaceDemoPolicy demo(run.screen(), unit);
   unit.SetPolicy(&demo);
-  OperatorEyes eyes(demo);
+  sim::WatchingRenderer eyes(demo, nullptr);
   run.rt().SetRenderer(&eyes);
   TamperedUnit device(unit, std::move(replaced));
   platform::SimulatedPort* port = nullptr;
@@ -231,42 +220,17 @@ int FuzzOlderLink(const uint8_t* data, std::size_t size) {
     if (!port) port = &run.Attach(device, line);
     return *port;
   };
-  if (flags & 4) {
-    // The operator leaves the menu, names the curve file and starts a run of the empty unit;
-    // the keys of the input come after that.
-    run.keys().When(25, 1, "F1:temp", platform::Key::Function(5));
-    run.keys().When(1, 1, "Output path", "\r");
-    run.keys().Type(0, "FZ\rF");
-    run.keys().When(25, 34, "START", platform::Key::Function(5));
-  }
-  double t = 0;
-  for (int k = 0; k < 64 && !in.Empty(); ++k) {
-    t += (in.Byte() % 64) * 0.25;
-    platform::Key key = KeyFrom(in);
-    if (key.kind == platform::KeyKind::Char && (key.code == '/' || key.code == '\\'))
-      key.code = '_';
-    run.keys().At(t, key);
-  }
-  // A key for a failure screen now and then, and at last the operator ends the program; Ctrl+Q
-  // would end a run at once, so a started run is given some hours first.
-  const double closing = t + ((flags & 4) ? 4 * 3600.0 : 60.0);
-  for (int k = 0; k < 20; ++k) {
-    run.keys().At(closing + 30 * k, platform::Key::Char(platform::CHAR_ENTER));
-    run.keys().At(closing + 15 + 30 * k, platform::Key::Char(platform::CHAR_CTRL_Q));
-  }
+  // A run of the empty unit; Ctrl+Q would end a run at once, so a started one is given some
+  // hours first.
+  const bool start_run = (flags & 4) != 0;
+  ScriptTemperatureOperator(run, in, start_run, "F", start_run ? 4 * 3600.0 : 60.0);
 
   const RunEnd end = run.Run([&](platform::Runtime& rt) {
     iface::OlderProgram older(rt, *target.variant, open_port);
     iface::RunOlderProgram(older);
   });
-  DumpIfAsked(run, end == RunEnd::ProgramEnd ? "program end" : "program waits");
-  CheckScreen(run.screen());
-  CheckTemperatureShown(run.screen());
-  Check(end == RunEnd::ProgramEnd || end == RunEnd::Stalled,
-        "a screen outcome escaped the program, or the program returned");
-  if (end == RunEnd::ProgramEnd) Check(run.exit_code() == 0 || run.exit_code() == 1, "exit code");
-  CheckSettingsFile(settings_name);
-  CheckCurveFile(variant.unit == temperature::UnitKind::Cryostat ? "FZ.clw" : "FZ.cur");
+  // These programs keep no run log.
+  CheckTemperatureRunEnd(run, end, variant, false);
   return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "temperature/curve_file.h"
 #include "tests/harness/lab_files.h"
 #include "tools/fon_file.h"
 #include "tools/pattern_face.h"
@@ -35,6 +36,43 @@ const std::string& TemperatureFontFile() {
        tools::PatternFace("Fuzz", 12, 96, 3), tools::PatternFace("Fuzz", 14, 96, 4)},
       "FUZZ", "FONTRES fuzz");
   return bytes;
+}
+
+void ScriptTemperatureOperator(FuzzRun& run, FuzzInput& in, bool start_run,
+                               std::string_view unit_keys, double closing_after_s) {
+  if (start_run) {
+    run.keys().When(25, 1, "F1:temp", platform::Key::Function(5));
+    run.keys().When(1, 1, "Output path", "\r");
+    run.keys().Type(0, "FZ\r" + std::string(unit_keys));
+    run.keys().When(25, 34, "START", platform::Key::Function(5));
+  }
+  double t = 0;
+  for (int k = 0; k < 64 && !in.Empty(); ++k) {
+    t += (in.Byte() % 64) * 0.25;
+    platform::Key key = KeyFrom(in);
+    // No path separators: the curve file stays in the work directory.
+    if (key.kind == platform::KeyKind::Char && (key.code == '/' || key.code == '\\'))
+      key.code = '_';
+    run.keys().At(t, key);
+  }
+  const double closing = t + closing_after_s;
+  for (int k = 0; k < 20; ++k) {
+    run.keys().At(closing + 30 * k, platform::Key::Char(platform::CHAR_ENTER));
+    run.keys().At(closing + 15 + 30 * k, platform::Key::Char(platform::CHAR_CTRL_Q));
+  }
+}
+
+void CheckTemperatureRunEnd(FuzzRun& run, RunEnd end,
+                            const temperature::TemperatureVariant& variant, bool run_log) {
+  DumpIfAsked(run, end == RunEnd::ProgramEnd ? "program end" : "program waits");
+  CheckScreen(run.screen());
+  CheckTemperatureShown(run.screen());
+  Check(end == RunEnd::ProgramEnd || end == RunEnd::Stalled,
+        "a screen outcome escaped the program, or the program returned");
+  if (end == RunEnd::ProgramEnd) Check(run.exit_code() == 0 || run.exit_code() == 1, "exit code");
+  CheckSettingsFile(std::string(variant.settings_file_name));
+  if (run_log) CheckRunLog(std::string(variant.run_log_name));
+  CheckCurveFile(variant.unit == temperature::UnitKind::Cryostat ? "FZ.clw" : "FZ.cur");
 }
 
 }  // namespace fuzz

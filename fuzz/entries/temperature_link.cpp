@@ -151,42 +151,15 @@ int RunProgram(const temperature::TemperatureVariant& variant, const uint8_t* da
     if (!port) port = &run.Attach(device, line);
     return *port;
   };
-  if (flags & 4) {
-    // The operator leaves the menu, names the curve file and starts a run; the keys of the
-    // input come after that.
-    run.keys().When(25, 1, "F1:temp", platform::Key::Function(5));
-    run.keys().When(1, 1, "Output path", "\r");
-    run.keys().Type(0, "FZ\rS\r");
-    run.keys().When(25, 34, "START", platform::Key::Function(5));
-  }
-  double t = 0;
-  for (int k = 0; k < 64 && !in.Empty(); ++k) {
-    t += (in.Byte() % 64) * 0.25;
-    platform::Key key = KeyFrom(in);
-    if (key.kind == platform::KeyKind::Char && (key.code == '/' || key.code == '\\'))
-      key.code = '_';
-    run.keys().At(t, key);
-  }
-  // A key for a failure screen now and then, and at last the operator ends the run.
-  for (int k = 0; k < 20; ++k) {
-    run.keys().At(t + 60 + 30 * k, platform::Key::Char(platform::CHAR_ENTER));
-    run.keys().At(t + 75 + 30 * k, platform::Key::Char(platform::CHAR_CTRL_Q));
-  }
+  // A run of the specimen; Ctrl+Q a minute after the input's keys.
+  ScriptTemperatureOperator(run, in, (flags & 4) != 0, "S\r", 60);
 
   const RunEnd end = run.Run([&](platform::Runtime& rt) {
     temperature::TemperatureProgram program(rt, variant, open_port);
     temperature::InstallRunStages(program);
     temperature::RunTemperatureProgram(program);
   });
-  DumpIfAsked(run, end == RunEnd::ProgramEnd ? "program end" : "program waits");
-  CheckScreen(run.screen());
-  CheckTemperatureShown(run.screen());
-  Check(end == RunEnd::ProgramEnd || end == RunEnd::Stalled,
-        "a screen outcome escaped the program, or the program returned");
-  if (end == RunEnd::ProgramEnd) Check(run.exit_code() == 0 || run.exit_code() == 1, "exit code");
-  CheckSettingsFile(settings_name);
-  CheckRunLog(std::string(variant.run_log_name));
-  CheckCurveFile(variant.unit == temperature::UnitKind::Cryostat ? "FZ.clw" : "FZ.cur");
+  CheckTemperatureRunEnd(run, end, variant, true);
   return 0;
 }
 
