@@ -57,9 +57,14 @@ max_len_of() {
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The entries' scratch files live in memory where it can be had: the programs flush and sync
+# every line they write, which costs far more on a disk than the runs themselves.
+scratch="$out/work"
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then scratch="$(mktemp -d /dev/shm/rockmag-fuzz-XXXXXX)"; fi
+trap 'case "$scratch" in /dev/shm/*) rm -rf "$scratch" ;; esac' EXIT
 run_one() {
   local name="$1"
-  local corpus="$out/corpus/$name" work="$out/work/$name"
+  local corpus="$out/corpus/$name" work="$scratch/$name"
   mkdir -p "$corpus" "$work" "$out/findings"
   rm -f "$out/findings/$name"-*
   TMPDIR="$work" "$build/fuzz/fuzz_$name" "$corpus" "$seeds/$name" \

@@ -68,7 +68,7 @@ const char* const KNOWN_REPLIES[] = {"OK\r\n",
 
 // Past this many commands the unit falls silent: a run that would go on for hours of virtual
 // time ends on the program's silence screen instead.
-constexpr std::size_t COMMAND_BUDGET = 3000;
+constexpr std::size_t COMMAND_BUDGET = 800;
 
 struct Replacement {
   std::string bytes;  // empty: no answer at all
