@@ -2,8 +2,8 @@
 # End to end: the built TEVIK and TEVIKL in tmux (80 x 25), TEVIK first against temperature-sim
 # on a pseudo-terminal (the real serial code path), then both with --simulate. Each run passes
 # the banner, the instrument initialisation and the cooling test, the parameter menu and the
-# curve-file dialog, reaches the curve screen with its temperature, opens F1's key bar and
-# leaves with F10. TEVIK's idle curve screen is measured for CPU time.
+# curve-file dialog, reaches the curve screen with its temperature and the graph's frame, opens
+# F1's key bar and leaves with F10. TEVIK's idle curve screen is measured for CPU time.
 #   temperature_e2e.sh TEVIK_EXECUTABLE TEVIKL_EXECUTABLE TEMPERATURE_SIM_EXECUTABLE EXAMPLES_DIR
 # Exit status 77 (skipped) when tmux is not installed.
 set -euo pipefail
@@ -15,6 +15,8 @@ session=run
 # shellcheck source=tests/e2e/tmux_helpers.sh
 source "$(dirname "$0")/tmux_helpers.sh"
 e2e_setup temperature-e2e
+# The graph is drawn in braille cells, which need a UTF-8 terminal.
+export LC_ALL=C.UTF-8
 
 # CPU seconds (user + system) the process has used.
 cpu_seconds() {
@@ -37,6 +39,11 @@ run_case() {
   keys f
   wait_for 2 '^ {34}Temp: +-?[0-9]+\.[0-9]' 10
   wait_for 25 '1Menu .*0 EXIT' 5
+  # The graph's frame stands in braille cells below the two text rows.
+  local screen
+  screen=$(pane)
+  sed -n '3,24p' <<<"$screen" | grep -P '[\x{2801}-\x{28FF}]' >/dev/null ||
+    { echo "$1: no graph on the curve screen"; echo "$screen"; return 1; }
   head -c 68 "$work/$1/$7" | grep -q '^  TEMP    TSUSC' || { echo "$1: no curve header"; return 1; }
   if [ "$8" = yes ]; then
     local pid before after
