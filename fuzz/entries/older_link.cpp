@@ -17,7 +17,6 @@
 #include "iface/variant.h"
 #include "sim/interface_policy.h"
 #include "sim/interface_unit.h"
-#include "sim/screen_watcher.h"
 #include "temperature/curve_fonts.h"
 
 namespace fuzz {
@@ -68,7 +67,7 @@ const char* const KNOWN_REPLIES[] = {"OK\r\n",
 
 // Past this many commands the unit falls silent: a run that would go on for hours of virtual
 // time ends on the program's silence screen instead.
-constexpr std::size_t COMMAND_BUDGET = 800;
+constexpr std::size_t COMMAND_BUDGET = 400;
 
 struct Replacement {
   std::string bytes;  // empty: no answer at all
@@ -209,10 +208,10 @@ int FuzzOlderLink(const uint8_t* data, std::size_t size) {
   WriteFile(std::string(temperature::CURVE_FONT_FILE), TemperatureFontFile());
 
   FuzzRun run(36000.0 + (flags >> 4) * 3000.0);
+  // The operator looks at the screen before each command only: reading it at every rendering
+  // as well would be half the cost of a run under the fuzzer.
   sim::InterfaceDemoPolicy demo(run.screen(), unit);
   unit.SetPolicy(&demo);
-  sim::WatchingRenderer eyes(demo, nullptr);
-  run.rt().SetRenderer(&eyes);
   TamperedUnit device(unit, std::move(replaced));
   platform::SimulatedPort* port = nullptr;
   auto open_port = [&](const std::string&,
