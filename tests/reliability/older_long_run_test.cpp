@@ -13,6 +13,7 @@
 
 #include "temperature/curve_file.h"
 #include "tests/iface/older_fixture.h"
+#include "tests/reliability/curve_durability.h"
 #include "tests/reliability/peak_memory.h"
 
 namespace reliability {
@@ -41,9 +42,7 @@ class OlderLongRun : public iface_test::OlderTest {
     AnswerDialog("long");
     Start();
     if (stop_at > 0) {
-      char shown[16];
-      std::snprintf(shown, sizeof shown, "%03d: susc", stop_at);
-      s.keys().When(2, 1, shown, platform::Key::Function(5));
+      s.keys().When(2, 1, ShownPointText(stop_at), platform::Key::Function(5));
       PressWhenLabel(10, " EXIT ");
     } else {
       ExitAfterRun();

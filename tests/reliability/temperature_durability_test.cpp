@@ -11,20 +11,18 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "lib/settings.h"
 #include "temperature/curve_file.h"
+#include "tests/reliability/curve_durability.h"
 #include "tests/reliability/kill_at_random.h"
 #include "tests/reliability/peak_memory.h"
 #include "tests/temperature/run_fixture.h"
 
 namespace reliability {
 namespace {
-
-using temperature_test::ParseCurveLine;
 
 constexpr const char* CURVE_NAME = "KILL";
 
@@ -60,15 +58,8 @@ class RunDurability : public ::testing::TestWithParam<bool> {
     };
     device.SetPolicy(&policy);
     temperature_test::OperatorEyes eyes(demo, s.clock());
-    // Point n shown ("nnn: susc" on row 2): the lines of the points before it are written.
-    ScreenWatcher watcher(eyes, [&](const platform::Screen& screen) {
-      const std::string row = screen.RowText(screen.ShownPage(), 2);
-      // "###" shows 1000 and more as "%1000".
-      const std::size_t susc = row.find(": susc:");
-      if (susc == std::string::npos) return;
-      const int n = std::atoi(row.substr(row[0] == '%' ? 1 : 0, susc).c_str());
-      if (n > 0) reporter.Written(n - 1);
-    });
+    ScreenWatcher watcher(
+        eyes, [&](const platform::Screen& screen) { reporter.Written(ShownPoint(screen) - 1); });
     s.runtime().SetRenderer(&watcher);
     auto& keys = s.keys();
     keys.WatchScreen(s.screen());
@@ -81,9 +72,7 @@ class RunDurability : public ::testing::TestWithParam<bool> {
     keys.Type(0, std::string(CURVE_NAME) + "\rS\r");
     keys.When(25, temperature_test::LabelColumn(5), "START ", platform::Key::Function(5));
     if (stop_at > 0) {
-      char shown[16];
-      std::snprintf(shown, sizeof shown, "%03d: susc", stop_at);
-      keys.When(2, 1, shown, platform::Key::Function(5));
+      keys.When(2, 1, ShownPointText(stop_at), platform::Key::Function(5));
     } else {
       keys.When(1, 1, " Press any key to continue ", "\r");
     }
@@ -100,32 +89,8 @@ class RunDurability : public ::testing::TestWithParam<bool> {
   }
 
   void Check(int reported, bool killed) {
-    const std::string bytes = ReadAll(CurvePath());
-    const std::string header = temperature::CurveFileHeader("  NONAME") + "\r\n";
-    if (bytes.size() < header.size()) {
-      EXPECT_EQ(reported, 0) << "points shown but the header is not whole";
-      return;
-    }
-    EXPECT_EQ(bytes.substr(0, header.size()), header);
-    int lines = 0;
-    bool cut = false;
-    for (std::size_t at = header.size(); at < bytes.size();) {
-      const std::size_t end = bytes.find("\r\n", at);
-      if (end == std::string::npos) {
-        cut = true;  // the line being written at the kill
-        break;
-      }
-      EXPECT_TRUE(ParseCurveLine(bytes.substr(at, end - at)).ok) << "line " << lines + 1;
-      ++lines;
-      at = end + 2;
-    }
-    // The screen may lag behind the file (it is drawn when the program waits), never the
-    // reverse.
-    EXPECT_GE(lines, reported) << "a point shown before the last is missing";
-    if (!killed) {
-      EXPECT_FALSE(cut);
-      EXPECT_EQ(lines, reported + 1) << "the last point shown is on disk after the normal end";
-    }
+    const int lines = CheckCurveFile(CurvePath(), temperature::CurveFileHeader("  NONAME") + "\r\n",
+                                     reported, killed);
 
     const std::string log = ReadAll(std::string(Variant().run_log_name));
     std::size_t at = 0;
