@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ struct Program {
   const char* model;
   const char* name;
 };
+// The program's name in test listings.
+inline void PrintTo(const Program& program, std::ostream* os) {
+  *os << program.name;
+}
 inline const Program PROGRAMS[] = {
     {&iface::TEVIK45L, "bxm4-tq5-cryostat", "Tevik45l"},
     {&iface::TEVIK44L, "bxm4-tq4-cryostat", "Tevik44l"},
