@@ -54,6 +54,14 @@ max_len_of() {
     *) echo 4096 ;;
   esac
 }
+# The whole-program targets run a few dozen inputs a second: left to grow its length limit at
+# the usual pace, the fuzzer would try only inputs too short for more than a reply or two.
+len_control_of() {
+  case "$1" in
+    arvik_link|manvi_link|tevikl_link|tevik_link|older_link) echo 10 ;;
+    *) echo 100 ;;
+  esac
+}
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -69,6 +77,7 @@ run_one() {
   rm -f "$out/findings/$name"-*
   TMPDIR="$work" "$build/fuzz/fuzz_$name" "$corpus" "$seeds/$name" \
     -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len="$(max_len_of "$name")" \
+    -len_control="$(len_control_of "$name")" \
     -artifact_prefix="$out/findings/$name-" -print_final_stats=1 >"$out/$name.log" 2>&1 || true
 }
 
