@@ -250,3 +250,52 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace iface_test
+
+namespace iface_test {
+namespace {
+
+struct BuiltCase {
+  const Program* program;
+  float temperature;
+  float point_count;
+  bool counts_cleared;
+  const char* f2_label;
+};
+
+class CurveScreenBuilt : public OlderTest, public ::testing::WithParamInterface<BuiltCase> {
+ protected:
+  CurveScreenBuilt() : OlderTest(*GetParam().program) {}
+};
+
+// What the curve screen does with the repeat counters and F2/F3 as it is built: cleared and
+// labelled before the first point, TEVIK44L only while the cryostat is above 0 degrees.
+TEST_P(CurveScreenBuilt, RepeatCountersAndLabels) {
+  const BuiltCase& c = GetParam();
+  s.keys().When(25, 1, "F1:temp", platform::Key::Char(17));
+  EXPECT_EQ(Run([&](iface::OlderProgram& older) {
+              auto& p = older.program;
+              p.current_temperature = c.temperature;
+              p.point_count = c.point_count;
+              older.link_state.unbalance_count = 4;
+              older.link_state.overflow_count = 7;
+              p.curve_screen_built();
+              EXPECT_EQ(older.link_state.unbalance_count, c.counts_cleared ? 0 : 4);
+              EXPECT_EQ(older.link_state.overflow_count, c.counts_cleared ? 0 : 7);
+              EXPECT_EQ(p.screen.KeyLabel(2), c.f2_label);
+              EXPECT_EQ(p.screen.KeyLabel(3), c.f2_label);
+              p.point_count = 0;
+            }),
+            0)
+      << s.Dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CurveScreenBuilt,
+                         ::testing::Values(BuiltCase{&PROGRAMS[1], 0, 0, false, ""},
+                                           BuiltCase{&PROGRAMS[1], -150, 0, false, ""},
+                                           BuiltCase{&PROGRAMS[1], 0.5f, 0, true, " "},
+                                           BuiltCase{&PROGRAMS[0], -150, 0, true, " "},
+                                           BuiltCase{&PROGRAMS[2], 25, 0, true, " "},
+                                           BuiltCase{&PROGRAMS[3], 25, 3, false, " "}));
+
+}  // namespace
+}  // namespace iface_test
