@@ -68,8 +68,8 @@ void SelectCoolingTest(temperature::TemperatureProgram& program, std::string_vie
   link.reply_timeout = FIXED_REPLY_TIMEOUT_S;
   link.Write("=C");
   link.ReceiveFixedReply();
-  // The TQ-4 changes its setting on "Y" and leaves it on "N".
-  link.Write(link.last_reply != wanted ? "Y" : "N");
+  // The TQ-4 changes its setting on "Y" and leaves it on "N"; a garbled answer is left alone.
+  link.Write(link.last_reply == older.unwanted_cooling_setting ? "Y" : "N");
   link.DrainInput();
   link.reply_timeout = FIXED_REPLY_TIMEOUT_S;
   link.Write("=C");
@@ -77,7 +77,7 @@ void SelectCoolingTest(temperature::TemperatureProgram& program, std::string_vie
   if (link.last_reply != wanted) link.ShowFatalError();
   link.Write("N");
   link.DrainInput();
-  program.screen.Print(older.cooling_setting_text);
+  program.screen.PrintLine(older.cooling_setting_text);
 }
 
 void InitTq4Unit(temperature::TemperatureProgram& program) {

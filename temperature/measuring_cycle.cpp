@@ -212,13 +212,16 @@ bool HeatingCheckPasses(float t, float watchdog_temperature) {
 void ShowRunLimits(TemperatureProgram& program) {
   auto& screen = program.screen;
   const bool colour = program.settings.colour_flag != 0;
-  const int column = RunCycleOf(program.variant).limits_column;
-  screen.Locate(2, column);
+  const auto& v = RunCycleOf(program.variant);
+  const float tmax = program.settings.tmax, tmin = program.settings.tmin;
+  screen.Locate(2, v.limits_column);
   screen.Color(colour ? 12 : 7, 0);
-  screen.Print(platform::FormatUsing("Tmax:####  ", program.settings.tmax));
-  screen.Locate(2, column + 11);
+  screen.Print(v.limits_as_printed ? "Tmax:" + platform::StandardNumberText(tmax) + "  "
+                                   : platform::FormatUsing("Tmax:####  ", tmax));
+  screen.Locate(2, v.limits_column + 11);
   screen.Color(colour ? 11 : 7, 0);
-  screen.Print(platform::FormatUsing("Tmin:####", program.settings.tmin));
+  screen.Print(v.limits_as_printed ? "Tmin:" + platform::StandardNumberText(tmin) + " "
+                                   : platform::FormatUsing("Tmin:####", tmin));
   screen.Color(7, 0);
 }
 

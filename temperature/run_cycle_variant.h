@@ -32,6 +32,7 @@ struct RunCycleVariant {
   bool run_time_limit;  // RUN_TIME_LIMIT, logged " Too long execution"
   bool heating_check;
   int limits_column;                 // "Tmax:" on row 2, "Tmin:" 11 columns on
+  bool limits_as_printed = false;    // the limits in the standard number text, not "####"
   bool stop_command;                 // "S" with its reply before the heating goes off
   int stop_blank_width;              // row 2 of the cool-down wait after STOP
   bool calibration;                  // ETAL and CALIB on the curve screen

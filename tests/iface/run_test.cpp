@@ -165,7 +165,7 @@ TEST_P(RowTwo, HeatAndLimitsColumns) {
   ASSERT_FALSE(row.empty());
   EXPECT_EQ(row.substr(tevik44 ? 46 : 47, 6), "Heat: ") << row;
   EXPECT_EQ(row.substr(58, 11), "Tmax: 700  ") << row;
-  EXPECT_EQ(row.substr(69, 9), "Tmin:  40") << row;
+  EXPECT_EQ(row.substr(69, 10), "Tmin: 40  ") << row;
   const std::string shown = row.substr(tevik44 ? 52 : 53, tevik44 ? 4 : 3);
   EXPECT_EQ(shown.find_first_not_of("0123456789"), std::string::npos) << row;
 }
@@ -194,6 +194,108 @@ TEST_F(LongRun, Tevik44FatalScreenIsItsOwnForm) {
       << s.Dump();
   EXPECT_FALSE(ShownAnywhere("F A T A L"));
 }
+
+}  // namespace
+}  // namespace iface_test
+
+namespace iface_test {
+namespace {
+
+struct CurveScreenCase {
+  const Program* program;
+  int16_t tmax;
+  int16_t tmin;
+  const char* limits;  // columns 59-80 of row 2, or null: no limits on the curve screen
+};
+
+class CurveScreenRows : public OlderTest, public ::testing::WithParamInterface<CurveScreenCase> {
+ protected:
+  CurveScreenRows() : OlderTest(*GetParam().program) {}
+};
+
+// The curve screen as it is built: F2 and F3 labelled with one blank (no ETAL, no CALIB), and
+// the cryostats' limits printed as the system prints an integer (sign place, digits, blank).
+TEST_P(CurveScreenRows, LabelsAndLimits) {
+  const CurveScreenCase& c = GetParam();
+  const std::string file(Variant().settings_file_name);
+  SetItem(file, 4, c.tmax, "TEMPMAX");
+  SetItem(file, 5, c.tmin, "TEMPMIN");
+  std::string row, f2, f3;
+  eyes.watch = [&](const platform::Screen& screen) {
+    if (!row.empty() || screen.KeyLabel(10) != " EXIT ") return;
+    row = screen.RowText(screen.ShownPage(), 2);
+    f2 = screen.KeyLabel(2);
+    f3 = screen.KeyLabel(3);
+  };
+  AnswerDialog("run1");
+  PressWhenLabel(10, " EXIT ");
+  EXPECT_EQ(Run(), 0) << s.Dump();
+  ASSERT_FALSE(row.empty());
+  EXPECT_EQ(f2, " ");
+  EXPECT_EQ(f3, " ");
+  if (c.limits) {
+    EXPECT_EQ(row.substr(58), c.limits) << row;
+  } else {
+    EXPECT_EQ(row.find("Tmax:"), std::string::npos) << row;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, CurveScreenRows,
+    ::testing::Values(CurveScreenCase{&PROGRAMS[0], 20, -190, "Tmax: 20   Tmin:-190  "},
+                      CurveScreenCase{&PROGRAMS[1], -5, -192, "Tmax:-5    Tmin:-192  "},
+                      CurveScreenCase{&PROGRAMS[2], 700, 40, nullptr},
+                      CurveScreenCase{&PROGRAMS[3], 150, 100, nullptr}),
+    [](const auto& info) { return std::string(info.param.program->name); });
+
+}  // namespace
+}  // namespace iface_test
+
+namespace iface_test {
+namespace {
+
+struct BuiltCase {
+  const Program* program;
+  float temperature;
+  float point_count;
+  bool counts_cleared;
+  const char* f2_label;
+};
+
+class CurveScreenBuilt : public OlderTest, public ::testing::WithParamInterface<BuiltCase> {
+ protected:
+  CurveScreenBuilt() : OlderTest(*GetParam().program) {}
+};
+
+// What the curve screen does with the repeat counters and F2/F3 as it is built: cleared and
+// labelled before the first point, TEVIK44L only while the cryostat is above 0 degrees.
+TEST_P(CurveScreenBuilt, RepeatCountersAndLabels) {
+  const BuiltCase& c = GetParam();
+  s.keys().When(25, 1, "F1:temp", platform::Key::Char(17));
+  EXPECT_EQ(Run([&](iface::OlderProgram& older) {
+              auto& p = older.program;
+              p.current_temperature = c.temperature;
+              p.point_count = c.point_count;
+              older.link_state.unbalance_count = 4;
+              older.link_state.overflow_count = 7;
+              p.curve_screen_built();
+              EXPECT_EQ(older.link_state.unbalance_count, c.counts_cleared ? 0 : 4);
+              EXPECT_EQ(older.link_state.overflow_count, c.counts_cleared ? 0 : 7);
+              EXPECT_EQ(p.screen.KeyLabel(2), c.f2_label);
+              EXPECT_EQ(p.screen.KeyLabel(3), c.f2_label);
+              p.point_count = 0;
+            }),
+            0)
+      << s.Dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CurveScreenBuilt,
+                         ::testing::Values(BuiltCase{&PROGRAMS[1], 0, 0, false, ""},
+                                           BuiltCase{&PROGRAMS[1], -150, 0, false, ""},
+                                           BuiltCase{&PROGRAMS[1], 0.5f, 0, true, " "},
+                                           BuiltCase{&PROGRAMS[0], -150, 0, true, " "},
+                                           BuiltCase{&PROGRAMS[2], 25, 0, true, " "},
+                                           BuiltCase{&PROGRAMS[3], 25, 3, false, " "}));
 
 }  // namespace
 }  // namespace iface_test

@@ -88,6 +88,7 @@ struct SettingCase {
   std::vector<std::string> dialogue;
   int exit_code;
   const char* text;
+  const char* first_answer = nullptr;  // a garbled answer to the first "=C"
 };
 
 class CoolingSetting : public Tq4StartUp, public ::testing::WithParamInterface<SettingCase> {
@@ -100,6 +101,7 @@ TEST_P(CoolingSetting, DialogueWithTheTq4) {
   const SettingCase& c = GetParam();
   unit.bench().cooling_test_on = c.on_at_start;
   unit.bench().cooling_test_stuck = c.stuck;
+  if (c.first_answer) unit.faults().Add(sim::ReplyFault(c.first_answer, "=C"));
   bool seen = false;
   eyes.watch = [&](const platform::Screen& screen) {
     for (int row = 1; row <= 25; ++row)
@@ -120,8 +122,44 @@ INSTANTIATE_TEST_SUITE_P(
             "Tevik44l", false, false, {"=C", "=C N", "=C", "=C N"}, 0, "Cooling test is OFF"},
         SettingCase{"Tevik44l", true, true, {"=C", "=C Y", "=C"}, 1, "F A T A L  E R R O R"},
         SettingCase{"Tevik44", true, false, {"=C", "=C N", "=C", "=C N"}, 0, "Cooling test is ON"},
+        SettingCase{"Tevik44", false, false, {"=C", "=C Y", "=C", "=C N"}, 0, "Cooling test is ON"},
+        // Only the other setting is answered "Y": a garbled first answer leaves it with "N".
         SettingCase{
-            "Tevik44", false, false, {"=C", "=C Y", "=C", "=C N"}, 0, "Cooling test is ON"}));
+            "Tevik44l", false, false, {"=C", "=C N", "=C", "=C N"}, 0, "Cooling test is OFF", "XX"},
+        SettingCase{
+            "Tevik44", true, false, {"=C", "=C N", "=C", "=C N"}, 0, "Cooling test is ON", "XX"}));
+
+class Tq4Rows : public Tq4StartUp, public ::testing::WithParamInterface<const char*> {
+ protected:
+  Tq4Rows() : Tq4StartUp(GetParam()) {}
+};
+
+// The cooling-test text ends its line: the initialisation text stands on the row below it, and
+// the READY text is written over the initialisation text.
+TEST_P(Tq4Rows, SettingTextEndsItsLineAndReadyCoversTheInitialisation) {
+  const std::string setting =
+      std::string(GetParam()) == "Tevik44l" ? "Cooling test is OFF" : "Cooling test is ON";
+  int setting_row = 0, init_row = 0, ready_row = 0;
+  eyes.watch = [&](const platform::Screen& screen) {
+    for (int row = 1; row <= 24; ++row) {
+      const std::string text = screen.RowText(screen.ShownPage(), row);
+      if (text.rfind(setting, 0) == 0) {
+        setting_row = row;
+        EXPECT_EQ(text.find_first_not_of(' ', setting.size()), std::string::npos) << text;
+      }
+      if (text.rfind("Initialization of TQ-4 in progress ...   (timeout 20 sec)", 0) == 0)
+        init_row = row;
+      if (text.rfind("** TQ-4 READY", 0) == 0) ready_row = row;
+    }
+  };
+  EXPECT_EQ(RunToMenu(), 0) << s.Dump();
+  EXPECT_EQ(setting_row, 4);
+  EXPECT_EQ(init_row, setting_row + 1);
+  EXPECT_EQ(ready_row, init_row);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, Tq4Rows, ::testing::Values("Tevik44l", "Tevik44"),
+                         [](const auto& info) { return std::string(info.param); });
 
 class Tevik44lStartUp : public Tq4StartUp {
  protected:
