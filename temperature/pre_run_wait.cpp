@@ -101,9 +101,7 @@ void WaitForStartPass(TemperatureProgram& program) {
     events.Bind(5, [&program] { RunMeasuringCycle(program); });
     events.SetState(5, platform::KeyState::Enabled);
   }
-  const bool warming =
-      v.start_now_at_threshold ? t >= tmin - START_NOW_OFFSET : t > tmin - START_NOW_OFFSET;
-  if (warming && program.wait_state == STATE_START_OFFERED) {
+  if (StartNowCalled(t, tmin, v) && program.wait_state == STATE_START_OFFERED) {
     BlankRow1(program);
     Prompt(program, 15, "-->> Start Measurement");
     Sound(program, START_NOW_CALL);

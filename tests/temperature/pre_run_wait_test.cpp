@@ -7,6 +7,8 @@
 
 #include "platform/keys.h"
 #include "run_fixture.h"
+#include "stage_fixture.h"
+#include "temperature/heater_power.h"
 #include "temperature/run_cycle_variant.h"
 #include "temperature/variant.h"
 
@@ -89,6 +91,40 @@ TEST_F(PreRunWait, LeadsTheOperatorToStartAndCallsAgainWhenWarm) {
   EXPECT_GE(Tones(1700, 2), 5) << "the argon call";
   EXPECT_GE(Tones(1200, 15), 1) << "the start-now call";
   EXPECT_EQ(CurveLines("w1").size(), 4u) << "the header and three points";
+}
+
+// The wait on its own against scripted readings: cold, then warm twice.
+class PreRunWaitStates : public StageTest {
+ protected:
+  PreRunWaitStates() : StageTest(temperature::TEVIKL_VARIANT) {}
+  int Tones(double hz, double ticks) {
+    int n = 0;
+    for (const auto& e : s.sound().events()) n += e.hz == hz && e.ticks == ticks;
+    return n;
+  }
+};
+
+TEST_F(PreRunWaitStates, StartStaysOfferedWhenTheCryostatWarmsAgain) {
+  // Tmin is -190: -195 offers START, -188 (above Tmin + 1) calls to start and goes back to
+  // cooling, so the next pass at -188 only asks to wait; START is pressed in the pass after.
+  bridge.AnswerEach("T", {{{TemperatureReply(-195), 0.3}},
+                          {{TemperatureReply(-188), 0.3}},
+                          {{TemperatureReply(-188), 0.3}},
+                          {{TemperatureReply(-170), 0.3}}});
+  for (int power = 0; power <= 9999; ++power)
+    bridge.Answer(temperature::PowerText(power), {{Line("** HEAT"), 0.1}});
+  prepare = [](temperature::TemperatureProgram& p) { p.wait_state = temperature::STATE_COOLING; };
+  s.keys().When(2, 35, "Temp:-17", Key::Function(5));
+  s.keys().When(1, 1, "Zeroing in progress ...", Key::Char(platform::CHAR_CTRL_Q));
+  EXPECT_EQ(RunCurveScreen(), 0);
+
+  EXPECT_EQ(Tones(1200, 2), 3) << "the be-ready call, once, while cooling";
+  EXPECT_EQ(Tones(1700, 2), 5) << "one argon call: warm passes offer nothing";
+  EXPECT_EQ(Tones(1200, 15), 1) << "back in the cooling state, the start-now call stops";
+  // START, offered at the first pass, still starts the run after the wait went back: the pass
+  // is at its bulk reading when Ctrl+Q ends the program.
+  EXPECT_SCREEN_ROW(screen(), 1, 1, "Zeroing in progress ...");
+  EXPECT_EQ(std::count(Commands().begin(), Commands().end(), "T"), 4);
 }
 
 }  // namespace
