@@ -103,6 +103,18 @@ TEST_P(StartUpScreens, FromTheBannerToTheCoolingTest) {
     EXPECT_NEAR(TimeOf("T") - TimeOf("#"), 3.0 + tone + 3 + drain, margin);
   }
   EXPECT_NEAR(TimeOf("C") - TimeOf("T"), 0.3 + (Tevikl() ? 2 : 3) + 1 + drain, margin);
+  // The set-up: 1 s after the greeting, 1 s before the unit's set-up (TEVIKL), 1 s before and
+  // 1 s after the zeroing line, 1 s more after TEVIKL's zeroing; "Y" is written at once.
+  EXPECT_NEAR(TimeOf("u") - TimeOf("t"), 0.1 + 1 + drain, margin);
+  if (Tevikl()) {
+    EXPECT_NEAR(TimeOf("XC0") - TimeOf("R"), 0.2 + 1 + drain, margin);
+    EXPECT_NEAR(TimeOf("Z") - TimeOf("XC0"), 0.3 + 2 + drain, margin);
+    EXPECT_NEAR(TimeOf("Y") - TimeOf("Z"), 2.5 + 1 + 1, margin);
+  } else {
+    EXPECT_NEAR(TimeOf("Z") - TimeOf("R"), 0.2 + 2 + drain, margin);
+    EXPECT_NEAR(TimeOf("XC1") - TimeOf("Z"), 2.5 + 1 + drain, margin);
+    EXPECT_NEAR(TimeOf("Y") - TimeOf("XC1"), 0.3, margin);
+  }
 }
 
 TEST_P(StartUpScreens, CryostatCheckAsksUntilACryostatAnswers) {
@@ -120,6 +132,19 @@ TEST_P(StartUpScreens, CryostatCheckAsksUntilACryostatAnswers) {
   }));
   EXPECT_EQ(std::count(Commands().begin(), Commands().end(), "Y"), 2);
   EXPECT_GT(TimeOf("Y", 1) - TimeOf("Y", 0), 1.3) << "the second \"Y\" waits for the key";
+}
+
+// TEVIK: "#" answered by another acknowledged status: no READY text, no tone and no pause, the
+// sensor test follows.
+TEST_P(StartUpScreens, OtherStatusToTheFurnaceInitialisationSkipsTheReadyText) {
+  if (Tevikl()) GTEST_SKIP() << "TEVIKL initialises the unit with \"XP1\"";
+  bridge.Answer("#", {{Line("** LEVEL SET"), 0.2}});
+  ASSERT_EQ(Run(), 0);
+  ASSERT_TRUE(reached_menu) << s.Dump();
+  EXPECT_FALSE(history.ShownAnywhere("TQ-5 READY"));
+  EXPECT_FALSE(history.ShownAnywhere("LEVEL SET"));
+  for (const auto& e : s.sound().events()) EXPECT_NE(e.hz, 1200);
+  EXPECT_NEAR(TimeOf("T") - TimeOf("#"), 0.2 + 0.1, 0.1);
 }
 
 // TEVIKL's silent attempt shows its own line; the warned attempt the reply and the warning.
