@@ -102,5 +102,59 @@ TEST_F(BulkTest, SilentBridgeInsideABlockEndsAfterSixtySeconds) {
       << RunLog();
 }
 
+// A block as the bridge sends it after "** BULK": the RangeWord and samples, little-endian.
+class ScriptedBulkTest : public TemperatureTest {
+ protected:
+  ScriptedBulkTest() : TemperatureTest(temperature::TEVIK_VARIANT) {}
+  static void AddWord(std::string& bytes, int16_t word) {
+    const auto w = static_cast<uint16_t>(word);
+    bytes += static_cast<char>(w & 0xff);
+    bytes += static_cast<char>(w >> 8);
+  }
+};
+
+// A restart after 100 samples: the range, date and time are shown again, the progress starts
+// again at 0 and counts up to 100 with each value printed once, and the restarted block (in,
+// then out) is fitted in two phases.
+TEST_F(ScriptedBulkTest, RestartShowsTheRangeAgainAndCountsFromZero) {
+  constexpr int IN = 1000;
+  std::string block = Line("** BULK");
+  AddWord(block, 3);
+  for (int i = 0; i < 100; ++i) AddWord(block, 8192);
+  AddWord(block, 32767);
+  AddWord(block, 3);
+  for (int i = 1; i <= 400; ++i) AddWord(block, static_cast<int16_t>(8192 + (i <= 200 ? IN : 0)));
+  bridge.Answer("B", {{block, 0.5}});
+
+  // Each print on row 1, by where it ended.
+  std::vector<std::string> progress, ranges, starts;
+  auto& screen = s.screen();
+  screen.SetPrintHook([&] {
+    if (screen.CursorRow() != 1) return;
+    const std::string row = screen.RowText(screen.WrittenPage(), 1);
+    if (screen.CursorCol() == 28 && !starts.empty()) progress.push_back(row.substr(24, 3));
+    if (screen.CursorCol() == 47) ranges.push_back(row.substr(34, 12));
+    if (screen.CursorCol() == 30) starts.push_back(row.substr(10, 19));
+  });
+  temperature::BulkResult result;
+  s.keys().At(1000, platform::Key::Char(13));
+  RunLayer([&](TemperatureProgram& p) {
+    p.link.SendCommand("B");
+    result = p.bulk;
+  });
+  screen.SetPrintHook(nullptr);
+
+  EXPECT_EQ(starts, std::vector<std::string>{"Transferred    0  %"});
+  EXPECT_EQ(ranges, (std::vector<std::string>{"Range 3     ", "Range 3     "}));
+  std::vector<std::string> want = {"  5", " 10", " 15", " 20", " 25", "  0"};
+  for (int p = 5; p <= 100; p += 5)
+    want.push_back((p < 10 ? "  " : p < 100 ? " " : "") + std::to_string(p));
+  EXPECT_EQ(progress, want);
+  EXPECT_EQ(result.range, 3);
+  // RangeScale: constant 1 x 10^(3 - 5) / 7000; the example's gain 1.04.
+  const float scale = 0.01f / 7000 * 1.04f;
+  EXPECT_NEAR(result.value, IN * scale, 1e-3 * IN * scale);
+}
+
 }  // namespace
 }  // namespace temperature_test

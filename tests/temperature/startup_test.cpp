@@ -44,15 +44,21 @@ TEST_F(TevikStartUp, ReachesTheMenuStageThroughEveryInitialisationStep) {
   EXPECT_TRUE(std::filesystem::exists("TEVIK.LOG"));
 }
 
+// No file, or one whose first record cannot be read.
 TEST_F(TeviklStartUp, MissingSettingsFileEndsBeforeAnyPortIsOpened) {
-  std::filesystem::remove("TEVIKL.SAV");
-  s.keys().At(100, platform::Key::Char(13));
-  EXPECT_EQ(Run(), 1);
-  EXPECT_EQ(port, nullptr);
-  EXPECT_SCREEN_ROW(s.screen(), 1, 1, "####  MISSING FILE  TEVIKL.SAV");
-  EXPECT_SCREEN_ROW(s.screen(), 1, 55, "< CR > abort program");
-  EXPECT_SCREEN_BLINK(s.screen(), 1, 1, 30);
-  EXPECT_FALSE(std::filesystem::exists("TEVIKL.LOG"));
+  for (const bool empty : {false, true}) {
+    SCOPED_TRACE(empty ? "empty file" : "no file");
+    std::filesystem::remove("TEVIKL.SAV");
+    if (empty) harness::WriteBytes("TEVIKL.SAV", "");
+    s.keys().At(s.clock().Now() + 100, platform::Key::Char(13));
+    port = nullptr;
+    EXPECT_EQ(Run(), 1);
+    EXPECT_EQ(port, nullptr);
+    EXPECT_SCREEN_ROW(s.screen(), 1, 1, "####  MISSING FILE  TEVIKL.SAV");
+    EXPECT_SCREEN_ROW(s.screen(), 1, 55, "< CR > abort program");
+    EXPECT_SCREEN_BLINK(s.screen(), 1, 1, 30);
+    EXPECT_FALSE(std::filesystem::exists("TEVIKL.LOG"));
+  }
 }
 
 // A file shared with the older programs holds only 13 items; one edited by hand may hold a
