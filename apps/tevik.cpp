@@ -10,8 +10,8 @@ int main(int argc, char** argv) {
   app.name = "tevik";
   app.usage =
       "usage: tevik [--simulate [--speed N]]\n"
-      "  Runs in the current directory, which must hold TEVIK.SAV; the run log\n"
-      "  TEVIK.LOG is appended to there.\n"
+      "  Runs in the current directory, which must hold TEVIK.SAV and tmsre.fon; the\n"
+      "  run log TEVIK.LOG is appended to there.\n"
       "  Without options the bridge is on COM1 or COM2 (item 1 of TEVIK.SAV); the\n"
       "  environment variables COM1 and COM2 name their devices (default /dev/ttyS0\n"
       "  and /dev/ttyS1).\n"

@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
   app.name = "tevik45";
   app.usage =
       "usage: tevik45 [--simulate [--speed N]]\n"
-      "  Runs in the current directory, which must hold TEVIK.SAV.\n"
+      "  Runs in the current directory, which must hold TEVIK.SAV and tmsre.fon.\n"
       "  Without options the interface unit is on COM1 or COM2 (item 1 of TEVIK.SAV);\n"
       "  the environment variables COM1 and COM2 name their devices (default\n"
       "  /dev/ttyS0 and /dev/ttyS1).\n"

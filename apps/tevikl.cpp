@@ -10,8 +10,8 @@ int main(int argc, char** argv) {
   app.name = "tevikl";
   app.usage =
       "usage: tevikl [--simulate [--speed N]]\n"
-      "  Runs in the current directory, which must hold TEVIKL.SAV; the run log\n"
-      "  TEVIKL.LOG is appended to there.\n"
+      "  Runs in the current directory, which must hold TEVIKL.SAV and tmsre.fon; the\n"
+      "  run log TEVIKL.LOG is appended to there.\n"
       "  Without options the bridge is on COM1 or COM2 (item 1 of TEVIKL.SAV); the\n"
       "  environment variables COM1 and COM2 name their devices (default /dev/ttyS0\n"
       "  and /dev/ttyS1).\n"

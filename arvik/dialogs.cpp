@@ -1,7 +1,6 @@
 #include "arvik/dialogs.h"
 
 #include <cctype>
-#include <filesystem>
 #include <string>
 
 #include "arvik/shell.h"
@@ -71,13 +70,9 @@ void ClearWorkArea(Shell& shell) {
 }
 
 void ShowMissingFile(Shell& shell, std::string_view file_name) {
-  // The screen cannot say where the program looked; a Linux user may have started it elsewhere.
-  std::error_code ec;
-  const std::string dir = std::filesystem::current_path(ec).string();
-  shell.exit_note = std::string(file_name) + " not found in " + (ec ? "." : dir) + " (" +
-                    std::string(shell.variant.program_name) +
-                    " runs in a laboratory directory holding " +
-                    std::string(shell.variant.settings_file_name) + " and PAFA.SAV)";
+  shell.exit_note =
+      bridge_link::MissingFileNote(file_name, shell.variant.program_name,
+                                   std::string(shell.variant.settings_file_name) + " and PAFA.SAV");
   shell.screen.ClearScreen();
   shell.screen.PrintLine("####  MISSING FILE  " + std::string(file_name));
   AbortProgram(shell);

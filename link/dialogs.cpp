@@ -1,6 +1,8 @@
 #include "link/dialogs.h"
 
 #include <cctype>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/runtime.h"
 #include "platform/screen.h"
@@ -26,6 +28,15 @@ std::string AskYesNo(platform::Runtime& rt, bool discard_typed_ahead) {
   const std::string answer = yes ? "Y" : "N";
   rt.screen().PrintLine(answer);
   return answer;
+}
+
+std::string MissingFileNote(std::string_view file_name, std::string_view program_name,
+                            std::string_view lab_files) {
+  std::error_code ec;
+  const std::string dir = std::filesystem::current_path(ec).string();
+  return std::string(file_name) + " not found in " + (ec ? "." : dir) + " (" +
+         std::string(program_name) + " runs in a laboratory directory holding " +
+         std::string(lab_files) + ")";
 }
 
 }  // namespace bridge_link

@@ -80,11 +80,12 @@ void TemperatureLink::CloseAllFiles() {
 }
 
 void TemperatureLink::EndProgram() {
-  throw platform::ProgramEnd{1};
+  throw platform::ProgramEnd{1, exit_note};
 }
 
 void TemperatureLink::AbortProgram() {
   auto& screen = rt_.screen();
+  failed = true;
   CloseAllFiles();
   screen.Locate(1, PROMPT_COLUMN);
   screen.Print(ABORT_PROMPT_TEXT);

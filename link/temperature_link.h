@@ -106,6 +106,10 @@ class TemperatureLink {
   float command_retry_count = 0;
   // last_reply without its trailing blanks (the bridge pads its texts to 17 characters).
   std::string Reply() const;
+  // Said on standard error when the program has ended (empty: nothing).
+  std::string exit_note;
+  // A failure screen was shown: however the program then ends, its exit status is 1.
+  bool failed = false;
 
   // The greeting: returns only when the reply is right, else ends the program.
   void CheckBridgeLink(char port_digit);

@@ -11,6 +11,7 @@
 #include "platform/runtime.h"
 #include "platform/screen.h"
 #include "platform/serial_port.h"
+#include "temperature/curve_fonts.h"
 #include "temperature/instrument.h"
 #include "temperature/program.h"
 #include "temperature/settings.h"
@@ -143,13 +144,20 @@ bool ProbeSettingsFile(TemperatureProgram& program) {
 }
 
 void ShowMissingFile(TemperatureProgram& program) {
+  program.link.exit_note = bridge_link::MissingFileNote(
+      program.variant.settings_file_name, program.variant.program_name, LaboratoryFiles(program));
   ShowFileFault(program, "####  MISSING FILE  ", "");
+}
+
+std::string LaboratoryFiles(const TemperatureProgram& program) {
+  return std::string(program.variant.settings_file_name) + " and " + std::string(CURVE_FONT_FILE);
 }
 
 void ExitProgram(TemperatureProgram& program) {
   bridge_link::ClearSoftKeys(program.rt, bridge_link::SoftKeyClearing::HideRow);
   program.link.CloseAllFiles();
-  throw platform::ProgramEnd{program.exit_code};
+  const int code = program.link.failed ? 1 : program.exit_code;
+  throw platform::ProgramEnd{code, program.link.exit_note};
 }
 
 void AbortProgram(TemperatureProgram& program) {

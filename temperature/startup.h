@@ -2,6 +2,7 @@
 // The main flow of a temperature program: initial state, Ctrl+Q, the settings file, the serial
 // line and the run log, the banner, the greeting, then the stages in their fixed order.
 
+#include <string>
 #include <string_view>
 
 namespace temperature {
@@ -17,7 +18,10 @@ void ReloadTemperatureSettings(TemperatureProgram& program);
 
 // True when the settings file opens and its first record reads as a number and a text.
 bool ProbeSettingsFile(TemperatureProgram& program);
+// The missing-file screen; standard error names the directory the program looked in.
 [[noreturn]] void ShowMissingFile(TemperatureProgram& program);
+// What the laboratory directory must hold: "TEVIK.SAV and tmsre.fon".
+std::string LaboratoryFiles(const TemperatureProgram& program);
 
 // Ctrl+Q and F10 " EXIT ": soft keys cleared, files closed, the program ends; nothing is sent.
 [[noreturn]] void ExitProgram(TemperatureProgram& program);

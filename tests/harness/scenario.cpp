@@ -34,6 +34,7 @@ std::string Scenario::Dump() const {
 
 int Scenario::Run(const std::function<void(platform::Runtime&)>& program) {
   ended_by_program_end_ = false;
+  exit_note_.clear();
   auto fail = [this](const std::string& why) {
     std::ostringstream text;
     text << why << " at t=" << clock_.Now() << " s (" << clock_.TimeText()
@@ -47,6 +48,7 @@ int Scenario::Run(const std::function<void(platform::Runtime&)>& program) {
     return 0;
   } catch (const platform::ProgramEnd& end) {
     ended_by_program_end_ = true;
+    exit_note_ = end.note;
     return end.exit_code;
   } catch (const platform::ScenarioStalled&) {
     return fail("scenario stalled: the program waits and nothing is scheduled");

@@ -53,6 +53,8 @@ class Scenario {
   int Run(const std::function<void(platform::Runtime&)>& program);
   // True when the last Run ended by ProgramEnd (not by returning or failing).
   bool EndedByProgramEnd() const { return ended_by_program_end_; }
+  // What that ProgramEnd had to say on standard error.
+  const std::string& ExitNote() const { return exit_note_; }
 
   // The shown page as text, for failure messages.
   std::string Dump() const;
@@ -66,6 +68,7 @@ class Scenario {
   platform::Runtime runtime_;
   std::vector<std::unique_ptr<platform::SimulatedPort>> ports_;
   bool ended_by_program_end_ = false;
+  std::string exit_note_;
 };
 
 }  // namespace harness

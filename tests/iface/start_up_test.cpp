@@ -58,6 +58,22 @@ TEST_P(StartUp, ReachesTheCurveScreenAndLeavesWithF10) {
 INSTANTIATE_TEST_SUITE_P(Programs, StartUp, ::testing::ValuesIn(PROGRAMS),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Each reads the newer program's settings file of its unit; without it the program ends before
+// the port opens, and standard error says where it looked.
+TEST_P(StartUp, MissingSharedSettingsFileIsNamedOnStandardError) {
+  const std::string file(Variant().settings_file_name);
+  EXPECT_EQ(file, Cryostat() ? "TEVIKL.SAV" : "TEVIK.SAV");
+  std::filesystem::remove(file);
+  s.keys().At(100, platform::Key::Char(13));
+  EXPECT_EQ(Run(), 1);
+  EXPECT_SCREEN_ROW(s.screen(), 1, 1, "####  MISSING FILE  " + file);
+  EXPECT_TRUE(unit.Commands().empty());
+  EXPECT_EQ(s.ExitNote(), file + " not found in " + std::filesystem::current_path().string() +
+                              " (" + std::string(Variant().program_name) +
+                              " runs in a laboratory directory holding " + file +
+                              " and tmsre.fon)");
+}
+
 }  // namespace
 }  // namespace iface_test
 

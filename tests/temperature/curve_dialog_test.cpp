@@ -70,6 +70,19 @@ TEST_F(TevikDialog, IllegalPathAndChangePath) {
   EXPECT_FALSE(std::filesystem::exists("@.cur"));
 }
 
+// The prompt shows "\" as the separator: a path typed that way reaches the same directory.
+TEST_F(TevikDialog, PathTypedWithBackslashes) {
+  std::filesystem::create_directories("data/sub");
+  s.keys().When(1, 1, PATH_PROMPT, "data\\sub\r");
+  s.keys().Type(0, "run1\r");
+  s.keys().When(0, 1, "Do you measure", "f");
+  EndOnCurveScreen();
+  EXPECT_EQ(RunDialog(), 0);
+  EXPECT_FALSE(seen.Saw("Illegal path "));
+  EXPECT_EQ(result.curve_path, "data/sub/");
+  EXPECT_EQ(harness::ReadBytes("data/sub/run1.cur"), CurveFileHeader("   EMPTY") + "\r\n");
+}
+
 TEST_F(TevikDialog, ExistingCurveFileIsAskedAbout) {
   const std::string kept = CurveFileHeader("   EMPTY") + "\r\n 20.0\r\n";
   harness::WriteBytes("run1.cur", kept);
@@ -146,6 +159,19 @@ TEST_F(TevikDialog, NoFontsScreen) {
   EXPECT_EQ(RunDialog(), 1);
   EXPECT_SCREEN_ROW(screen(), 1, 1, "No fonts available");
   EXPECT_FALSE(std::filesystem::exists("run1.cur"));
+  // Standard error says where the program looked, once the terminal is restored.
+  EXPECT_EQ(s.ExitNote(), "tmsre.fon not found in " + std::filesystem::current_path().string() +
+                              " (TEVIK runs in a laboratory directory holding TEVIK.SAV and "
+                              "tmsre.fon)");
+}
+
+TEST_F(TevikDialog, FontFileWithoutFacesIsNamedOnStandardError) {
+  harness::WriteBytes("tmsre.fon", "not a font file\r\n");
+  s.keys().When(1, 55, "< CR > abort program", "\r");
+  EXPECT_EQ(RunDialog(), 1);
+  EXPECT_SCREEN_ROW(screen(), 1, 1, "No fonts available");
+  EXPECT_EQ(s.ExitNote(),
+            "tmsre.fon holds no raster fonts (every build writes one to examples/tmsre.fon)");
 }
 
 TEST_F(TeviklDialog, CryostatTextsAndExtension) {

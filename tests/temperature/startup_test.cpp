@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
+
 #include "temperature_fixture.h"
 
 namespace temperature_test {
@@ -39,6 +42,7 @@ TEST_F(TeviklStartUp, ReachesTheMenuStageThroughEveryInitialisationStep) {
 TEST_F(TevikStartUp, ReachesTheMenuStageThroughEveryInitialisationStep) {
   EXPECT_EQ(Run(), 0);
   EXPECT_TRUE(reached_menu) << s.Dump();
+  EXPECT_EQ(s.ExitNote(), "");
   const std::vector<std::string> expected = {"t", "u", "R", "Z", "XC1", "Y", "#", "T", "C", "C"};
   EXPECT_EQ(Commands(), expected);
   EXPECT_TRUE(std::filesystem::exists("TEVIK.LOG"));
@@ -58,6 +62,10 @@ TEST_F(TeviklStartUp, MissingSettingsFileEndsBeforeAnyPortIsOpened) {
     EXPECT_SCREEN_ROW(s.screen(), 1, 55, "< CR > abort program");
     EXPECT_SCREEN_BLINK(s.screen(), 1, 1, 30);
     EXPECT_FALSE(std::filesystem::exists("TEVIKL.LOG"));
+    // Standard error names the directory the program looked in.
+    EXPECT_EQ(s.ExitNote(), "TEVIKL.SAV not found in " + std::filesystem::current_path().string() +
+                                " (TEVIKL runs in a laboratory directory holding TEVIKL.SAV and "
+                                "tmsre.fon)");
   }
 }
 
@@ -98,6 +106,15 @@ TEST_F(TeviklStartUp, GreetingWhoseLineEndsLateGivesTheRs232Screen) {
   EXPECT_SCREEN_ROW(s.screen(), 5, 1, "Check serial channel connection");
   EXPECT_SCREEN_ROW(s.screen(), 6, 1, "Switch off and on the BXM-5 and run TEVIKL program again");
   EXPECT_EQ(Commands(), std::vector<std::string>{"t"});
+}
+
+// Ctrl+Q stays live at "< CR > abort program"; a program that ended on a failure screen still
+// reports the failure in its exit status, whichever key ended it.
+TEST_F(TeviklStartUp, CtrlQAtAFailureScreenStillEndsWithStatusOne) {
+  bridge.Answer("t", {});  // the bridge stays silent
+  s.keys().When(1, 55, "< CR > abort program", platform::Key::Char(17));
+  EXPECT_EQ(Run(), 1);
+  EXPECT_SCREEN_ROW(s.screen(), 1, 1, "####  RS-232  COMMUNICATION  ERROR");
 }
 
 TEST_F(TeviklStartUp, GreetingWhoseLineEndsWithinThreeSecondsPasses) {
@@ -176,6 +193,40 @@ TEST_F(TevikStartUp, PortNumberWithoutACom1OrCom2DigitIsRefused) {
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(port, nullptr);
   EXPECT_SCREEN_ROW(s.screen(), 1, 1, "####  RS-232  PORT  ERROR");
+}
+
+// The host port named by COM1: a device that cannot be opened is named on the port-error
+// screen with the reason, and nothing else is tried.
+TEST_F(TevikStartUp, DeviceThatCannotBeOpenedIsNamedWithTheReason) {
+  const std::string device = "no-such-tty";  // in the test's own directory
+  const char* before = std::getenv("COM1");
+  const std::string kept = before ? before : "";
+  ::setenv("COM1", device.c_str(), 1);
+  s.keys().At(100, platform::Key::Char(13));
+  std::unique_ptr<platform::SerialPort> host;
+  const int code = s.Run([&](platform::Runtime& rt) {
+    temperature::TemperatureProgram program(
+        rt, TEVIK_VARIANT,
+        [&](const std::string& com_name,
+            const platform::LineSettings& line) -> platform::SerialPort& {
+          host = platform::OpenHostPort(com_name, line);
+          return *host;
+        });
+    temperature::RunTemperatureProgram(program);
+  });
+  if (before) {
+    ::setenv("COM1", kept.c_str(), 1);
+  } else {
+    ::unsetenv("COM1");
+  }
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(host, nullptr);
+  EXPECT_SCREEN_ROW(s.screen(), 1, 1, "####  RS-232  PORT  ERROR");
+  EXPECT_SCREEN_ROW(s.screen(), 2, 1, "Current communication  port : COM1");
+  EXPECT_SCREEN_ROW(s.screen(), 3, 1, "Device no-such-tty cannot be opened: ");
+  // The reason follows on the same line (it wraps at column 80).
+  EXPECT_NE(s.screen().RowText(s.screen().ShownPage(), 3).find(": No such fi"), std::string::npos)
+      << s.Dump();
 }
 
 }  // namespace
