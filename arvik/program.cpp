@@ -34,8 +34,9 @@ void ShowReceiveError(Shell& shell, const std::string& what) {
   screen.PrintLine("Press any key to abort program ");
   for (int k = 1; k <= platform::KEY_COUNT; ++k)
     shell.rt.events().SetState(k, platform::KeyState::Disabled);
-  platform::WaitKey(shell.rt);
+  // A failure, whichever key ends it (Ctrl+Q too).
   shell.exit_code = 1;
+  platform::WaitKey(shell.rt);
   ExitProgram(shell);
 }
 

@@ -21,6 +21,7 @@ bridge_link::LinkHooks MakeLinkHooks(Shell& shell) {
     // The command and the work that sent it are dropped; nothing of it is marked done.
     throw platform::SwitchScreen{MAIN_SCREEN};
   };
+  hooks.failed = [&shell] { shell.exit_code = 1; };
   hooks.close_all_files = [&shell] { shell.CloseAllFiles(); };
   hooks.exit_program = [&shell] {
     shell.exit_code = 1;

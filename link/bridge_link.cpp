@@ -269,6 +269,7 @@ void BridgeLink::FailTail(std::string_view prompt) {
   screen.PrintLine(prompt);
   // The prompt's key ends the program: no function key may take it as a command meanwhile.
   for (int k = 1; k <= 10; ++k) rt_.events().SetState(k, platform::KeyState::Disabled);
+  if (hooks_.failed) hooks_.failed();
   platform::WaitKey(rt_);
   Exit();
 }
@@ -280,6 +281,7 @@ void BridgeLink::StartFailTail() {
   if (hooks_.close_all_files) hooks_.close_all_files();
   screen.PrintLine();
   screen.PrintLine(ABORT_PROMPT);
+  if (hooks_.failed) hooks_.failed();
   platform::WaitKey(rt_);
   Exit();
 }
@@ -300,6 +302,7 @@ void BridgeLink::FailRs232(const std::string& received, char port_digit) {
                    " again");
   screen.PrintLine();
   screen.PrintLine(variant_.rs232_prompt);
+  if (hooks_.failed) hooks_.failed();
   platform::WaitKey(rt_);
   Exit();
 }

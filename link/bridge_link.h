@@ -31,6 +31,9 @@ struct LinkHooks {
   std::function<void(const std::string& reply_text)> zeroing_error;
   // An unrecognised reply; without a hook it is fatal. May leave the exchange.
   std::function<void(const std::string& reply_text)> unrecognised;
+  // A fatal screen is shown: the program's end is a failure, whichever key ends it (Ctrl+Q
+  // too).
+  std::function<void()> failed;
   // The shared tail of every fatal path; must not return.
   std::function<void()> close_all_files;
   std::function<void()> exit_program;

@@ -179,6 +179,50 @@ TEST_F(StartupTest, DamagedByteWaitingBeforeTheGreetingEndsWithAScreen) {
   EXPECT_GT(RowWith(s.screen(), "Press any key to abort program"), 0);
 }
 
+// Ctrl+Q at a failure screen's prompt ends the program as the prompt's key does: a failure.
+struct FailureScreenCase {
+  const char* name;
+  void (*spoil)(sim::Bridge& bridge, platform::SimulatedPort& port);
+  const char* shown;
+};
+void PrintTo(const FailureScreenCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class CtrlQAtFailureScreen : public ShellScenario,
+                             public ::testing::WithParamInterface<FailureScreenCase> {};
+
+TEST_P(CtrlQAtFailureScreen, StillEndsWithStatusOne) {
+  GetParam().spoil(bridge, *port);
+  s.keys().At(100, CtrlQ());
+  EXPECT_EQ(RunArvik(), 1) << s.Dump();
+  EXPECT_GT(RowWith(s.screen(), GetParam().shown), 0) << s.Dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, CtrlQAtFailureScreen,
+    ::testing::Values(
+        FailureScreenCase{"SilentBridge",
+                          [](sim::Bridge& bridge, platform::SimulatedPort&) {
+                            bridge.faults().Add(sim::MakeFault(sim::FaultKind::Silence, "e"));
+                          },
+                          "####  RS-232  COMMUNICATION  ERROR"},
+        FailureScreenCase{"UnexpectedGreeting",
+                          [](sim::Bridge& bridge, platform::SimulatedPort&) {
+                            sim::Fault fault = sim::MakeFault(sim::FaultKind::UnknownReply, "e");
+                            fault.text = "** BELT DISABLE  ";
+                            bridge.faults().Add(fault);
+                          },
+                          "F A T A L   E R R O R"},
+        FailureScreenCase{
+            "DamagedByte",
+            [](sim::Bridge&, platform::SimulatedPort& port) { port.Send("xx", 1.0, true); },
+            "Receive error"},
+        FailureScreenCase{"MissingFile",
+                          [](sim::Bridge&, platform::SimulatedPort&) { std::remove("PAFA.SAV"); },
+                          "MISSING FILE"}),
+    [](const ::testing::TestParamInfo<FailureScreenCase>& info) { return info.param.name; });
+
 TEST_F(StartupTest, ServiceChordDuringTheBannerOpensServ) {
   s.keys().At(1.0, platform::Key::Service());
   s.keys().When(1, 31, "SERV", CtrlQ());
