@@ -3,7 +3,8 @@
 # copies the example laboratory (examples/) into scratch/lab and starts the program there
 # against its simulated instruments. Needs a terminal of at least 80 x 25. Ctrl+Q ends it.
 #   scripts/demo.sh [PROGRAM [OPTIONS...]]
-# PROGRAM is arvik (the default), manvi, tevik or tevikl; the options go to the program after
+# PROGRAM is arvik (the default), manvi or one of the six temperature programs (tevikl, tevik,
+# tevik45l, tevik44l, tevik44, tevik45); the options go to the program after
 # --simulate, for example "scripts/demo.sh tevik --speed 60" for a furnace run in minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,9 +12,10 @@ cd "$(dirname "$0")/.."
 program=${1:-arvik}
 [ $# -gt 0 ] && shift
 case "$program" in
-  arvik | manvi | tevik | tevikl) ;;
+  arvik | manvi | tevikl | tevik | tevik45l | tevik44l | tevik44 | tevik45) ;;
   *)
-    echo "demo.sh: no program \"$program\" (arvik, manvi, tevik or tevikl)" >&2
+    echo "demo.sh: no program \"$program\" (arvik, manvi, tevikl, tevik, tevik45l, tevik44l," \
+      "tevik44 or tevik45)" >&2
     exit 2
     ;;
 esac
@@ -23,7 +25,7 @@ scripts/setup.sh
 [ -f build/build.ninja ] || cmake --preset default >/dev/null
 targets=("app_$program")
 # The temperature programs label their graph with the fonts of tmsre.fon, made by the build.
-case "$program" in tevik | tevikl) targets+=(tmsre_fon) ;; esac
+case "$program" in tevik*) targets+=(tmsre_fon) ;; esac
 cmake --build --preset default --target "${targets[@]}"
 
 lab=scratch/lab
