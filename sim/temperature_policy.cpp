@@ -40,7 +40,9 @@ void TemperatureDemoPolicy::Watch() {
           cryostat && (!cryostat->NitrogenFilled() || cryostat->ArgonApplied()))
         device_.FillNitrogen();
     }
-    if (text.rfind(APPLY_ARGON, 0) == 0) {
+    // A run measures the cryostat warming: START pressed before the argon call (or after a
+    // refill) still gets the argon, or the run would sit on the nitrogen until its time limit.
+    if (text.rfind(APPLY_ARGON, 0) == 0 || (row == 1 && RunInProgress())) {
       if (const CryostatModel* cryostat = device_.Cryostat(); cryostat && !cryostat->ArgonApplied())
         device_.ApplyArgon();
     }

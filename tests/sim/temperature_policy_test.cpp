@@ -62,6 +62,28 @@ TEST(TemperatureDemoPolicy, CryostatRunFromConnectToArgon) {
   EXPECT_TRUE(line.device().Cryostat()->NitrogenFilled());
 }
 
+// START pressed while the wait had the operator refill (argon closed): the run that follows
+// still gets its argon and warms instead of sitting on the nitrogen.
+TEST(TemperatureDemoPolicy, ArgonForARunStartedBeforeTheArgonCall) {
+  TemperatureOnLine line(Attachment::Cryostat);
+  platform::Screen screen;
+  TemperatureDemoPolicy policy(screen, line.device());
+  line.device().SetPolicy(&policy);
+  Show(screen, 1, 1, "-->> Wait for required temperature");
+  policy.Watch();
+  line.RunUntil(line.clock().Now() + 1800);
+  const double cold = line.device().Temperature();
+  ASSERT_LT(cold, -190);
+  ASSERT_FALSE(line.device().Cryostat()->ArgonApplied());
+
+  screen.SetKeyLabel(5, " STOP ");
+  Show(screen, 1, 1, "** BULK   Transferred    0  %");
+  policy.Watch();
+  EXPECT_TRUE(line.device().Cryostat()->ArgonApplied());
+  line.RunUntil(line.clock().Now() + 1800);
+  EXPECT_GT(line.device().Temperature(), cold + 20);
+}
+
 TEST(TemperatureDemoPolicy, StandardForTheCalibrationThenTheRunsItem) {
   TemperatureOnLine line(Attachment::Furnace);
   platform::Screen screen;
