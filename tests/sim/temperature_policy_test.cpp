@@ -106,13 +106,48 @@ TEST(TemperatureDemoPolicy, StandardForTheCalibrationThenTheRunsItem) {
   policy.Watch();
   EXPECT_EQ(line.device().bench().load, CoilLoad::Specimen);
 
+  Show(screen, 4, 1, "C A L I B R A T I O N");  // not the calibration screen's place
+  policy.Watch();
+  EXPECT_EQ(line.device().bench().load, CoilLoad::Specimen);
   // The question still unanswered, or answered with another key, changes nothing.
   Show(screen, 7, 1, "Do you measure free furnace or specimen [F/S] ? ");
   policy.Watch();
   EXPECT_EQ(line.device().bench().load, CoilLoad::Specimen);
-  Show(screen, 4, 1, "C A L I B R A T I O N");  // not the calibration screen's place
+  Show(screen, 7, 1, "Do you measure free furnace or specimen [F/S] ? X");
   policy.Watch();
   EXPECT_EQ(line.device().bench().load, CoilLoad::Specimen);
+}
+
+// The program clears the screen right after the answer "F", so the operator never sees it:
+// the question gone without the name prompt of "S" means the empty unit.
+TEST(TemperatureDemoPolicy, FreeUnitAnswerToldByWhatFollowsTheQuestion) {
+  struct Case {
+    const char* after_question;
+    CoilLoad first, second;
+  };
+  const Case cases[] = {
+      {"", CoilLoad::EmptyUnit, CoilLoad::EmptyUnit},
+      {"Enter name of free furnace for later correction ? ", CoilLoad::Specimen,
+       CoilLoad::Specimen},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.after_question);
+    TemperatureOnLine line(Attachment::Furnace);
+    platform::Screen screen;
+    TemperatureDemoPolicy policy(screen, line.device());
+    line.device().SetPolicy(&policy);
+    line.device().Load(CoilLoad::Nothing);
+    Show(screen, 7, 1, "Do you measure free furnace or specimen [F/S] ? ");
+    policy.Watch();
+    EXPECT_EQ(line.device().bench().load, CoilLoad::Nothing) << "not answered yet";
+    Show(screen, 9, 1, c.after_question);
+    policy.Watch();
+    EXPECT_EQ(line.device().bench().load, c.first);
+    // The curve screen: nothing more to tell.
+    Show(screen, 2, 35, "Temp:  22.1");
+    policy.Watch();
+    EXPECT_EQ(line.device().bench().load, c.second);
+  }
 }
 
 }  // namespace
