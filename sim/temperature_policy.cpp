@@ -45,9 +45,7 @@ void TemperatureDemoPolicy::Watch() {
           cryostat && (!cryostat->NitrogenFilled() || cryostat->ArgonApplied()))
         device_.FillNitrogen();
     }
-    // A run measures the cryostat warming: START pressed before the argon call (or after a
-    // refill) still gets the argon, or the run would sit on the nitrogen until its time limit.
-    if (text.rfind(APPLY_ARGON, 0) == 0 || (row == 1 && RunInProgress())) {
+    if (text.rfind(APPLY_ARGON, 0) == 0) {
       if (const CryostatModel* cryostat = device_.Cryostat(); cryostat && !cryostat->ArgonApplied())
         device_.ApplyArgon();
     }
@@ -71,6 +69,15 @@ void TemperatureDemoPolicy::Watch() {
     run_load_ = *answered;
     if (!calibrating_) device_.Load(run_load_);
   }
+  // A run measures the cryostat warming: START pressed before the argon call (or after a
+  // refill) still gets the argon once, as the run begins, or the run would sit on the
+  // nitrogen until its time limit. Later in the run the operator leaves the cryostat alone.
+  const bool running = RunInProgress();
+  if (running && !run_seen_) {
+    if (const CryostatModel* cryostat = device_.Cryostat(); cryostat && !cryostat->ArgonApplied())
+      device_.ApplyArgon();
+  }
+  run_seen_ = running;
   if (calibration_shown && !calibrating_) {
     calibrating_ = true;
     device_.Load(CoilLoad::Standard);

@@ -30,6 +30,7 @@ class TemperatureDemoPolicy : public TemperaturePolicy, public ScreenWatcher {
   // The free-unit question was seen still unanswered: "F" clears the screen before anyone
   // looks, so the answer is told by the name prompt "S" brings, or by its absence.
   bool unit_question_open_ = false;
+  bool run_seen_ = false;  // F5 was STOP when the operator last looked
 };
 
 }  // namespace sim

@@ -82,6 +82,12 @@ TEST(TemperatureDemoPolicy, ArgonForARunStartedBeforeTheArgonCall) {
   EXPECT_TRUE(line.device().Cryostat()->ArgonApplied());
   line.RunUntil(line.clock().Now() + 1800);
   EXPECT_GT(line.device().Temperature(), cold + 20);
+
+  // Nitrogen let in later in the same run stays: the argon comes once, as the run begins.
+  line.device().FillNitrogen();
+  Show(screen, 1, 1, "** BULK   Transferred   50  %");
+  policy.Watch();
+  EXPECT_FALSE(line.device().Cryostat()->ArgonApplied());
 }
 
 TEST(TemperatureDemoPolicy, StandardForTheCalibrationThenTheRunsItem) {
