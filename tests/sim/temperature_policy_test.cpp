@@ -18,11 +18,19 @@ void Show(platform::Screen& screen, int row, int col, const std::string& text) {
   screen.Print(text);
 }
 
-TEST(TemperatureDemoPolicy, CryostatRunFromConnectToArgon) {
-  TemperatureOnLine line(Attachment::None);
+// The instruments on a line, the screen and the operator who watches it for them.
+struct OperatorAtScreen {
+  explicit OperatorAtScreen(Attachment attached) : line(attached), policy(screen, line.device()) {
+    line.device().SetPolicy(&policy);
+  }
+  TemperatureOnLine line;
   platform::Screen screen;
-  TemperatureDemoPolicy policy(screen, line.device());
-  line.device().SetPolicy(&policy);
+  TemperatureDemoPolicy policy;
+};
+
+TEST(TemperatureDemoPolicy, CryostatRunFromConnectToArgon) {
+  OperatorAtScreen op(Attachment::None);
+  auto& [line, screen, policy] = op;
 
   // The cryostat check: the operator connects it when asked, before the next "Y" arrives.
   EXPECT_EQ(line.Exchange("Y").bytes, ReplyLine("** NO CRYOSTAT"));
@@ -65,10 +73,8 @@ TEST(TemperatureDemoPolicy, CryostatRunFromConnectToArgon) {
 // START pressed while the wait had the operator refill (argon closed): the run that follows
 // still gets its argon and warms instead of sitting on the nitrogen.
 TEST(TemperatureDemoPolicy, ArgonForARunStartedBeforeTheArgonCall) {
-  TemperatureOnLine line(Attachment::Cryostat);
-  platform::Screen screen;
-  TemperatureDemoPolicy policy(screen, line.device());
-  line.device().SetPolicy(&policy);
+  OperatorAtScreen op(Attachment::Cryostat);
+  auto& [line, screen, policy] = op;
   Show(screen, 1, 1, "-->> Wait for required temperature");
   policy.Watch();
   line.RunUntil(line.clock().Now() + 1800);
@@ -91,10 +97,8 @@ TEST(TemperatureDemoPolicy, ArgonForARunStartedBeforeTheArgonCall) {
 }
 
 TEST(TemperatureDemoPolicy, StandardForTheCalibrationThenTheRunsItem) {
-  TemperatureOnLine line(Attachment::Furnace);
-  platform::Screen screen;
-  TemperatureDemoPolicy policy(screen, line.device());
-  line.device().SetPolicy(&policy);
+  OperatorAtScreen op(Attachment::Furnace);
+  auto& [line, screen, policy] = op;
 
   Show(screen, 7, 1, "Do you measure free furnace or specimen [F/S] ? S");
   policy.Watch();
@@ -138,10 +142,8 @@ TEST(TemperatureDemoPolicy, FreeUnitAnswerToldByWhatFollowsTheQuestion) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.after_question);
-    TemperatureOnLine line(Attachment::Furnace);
-    platform::Screen screen;
-    TemperatureDemoPolicy policy(screen, line.device());
-    line.device().SetPolicy(&policy);
+    OperatorAtScreen op(Attachment::Furnace);
+    auto& [line, screen, policy] = op;
     line.device().Load(CoilLoad::Nothing);
     Show(screen, 7, 1, "Do you measure free furnace or specimen [F/S] ? ");
     policy.Watch();
