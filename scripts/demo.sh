@@ -3,18 +3,18 @@
 # copies the example laboratory (examples/) into scratch/lab and starts the program there
 # against its simulated instruments. Needs a terminal of at least 80 x 25. Ctrl+Q ends it.
 #   scripts/demo.sh [PROGRAM [OPTIONS...]]
-# PROGRAM is arvik (the default), manvi or one of the six temperature programs (tevikl, tevik,
-# tevik45l, tevik44l, tevik44, tevik45); the options go to the program after
-# --simulate, for example "scripts/demo.sh tevik --speed 60" for a furnace run in minutes.
+# PROGRAM is arvik (the default), manvi, tevik, tevikl, tevik45l, tevik44l, tevik44 or tevik45;
+# the options go to the program after --simulate, for example "scripts/demo.sh tevik --speed 60"
+# for a furnace run in minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 program=${1:-arvik}
 [ $# -gt 0 ] && shift
 case "$program" in
-  arvik | manvi | tevikl | tevik | tevik45l | tevik44l | tevik44 | tevik45) ;;
+  arvik | manvi | tevik | tevikl | tevik45l | tevik44l | tevik44 | tevik45) ;;
   *)
-    echo "demo.sh: no program \"$program\" (arvik, manvi, tevikl, tevik, tevik45l, tevik44l," \
+    echo "demo.sh: no program \"$program\" (arvik, manvi, tevik, tevikl, tevik45l, tevik44l," \
       "tevik44 or tevik45)" >&2
     exit 2
     ;;
