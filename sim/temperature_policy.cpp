@@ -1,5 +1,6 @@
 #include "sim/temperature_policy.h"
 
+#include <optional>
 #include <string>
 
 namespace sim {
@@ -16,6 +17,8 @@ constexpr const char* CALIBRATION_TITLE = "C A L I B R A T I O N";
 // The free-unit question, answered with the key the program prints after it.
 constexpr const char* FREE_UNIT_QUESTIONS[] = {"Do you measure free cryostat or specimen [F/S] ? ",
                                                "Do you measure free furnace or specimen [F/S] ? "};
+// The name of the free unit's curve, asked only after the answer "S".
+constexpr const char* FREE_UNIT_NAME_PROMPT = "Enter name of free ";
 
 }  // namespace
 
@@ -25,6 +28,8 @@ bool TemperatureDemoPolicy::RunInProgress() const {
 
 void TemperatureDemoPolicy::Watch() {
   bool calibration_shown = false;
+  bool unit_question_shown = false;
+  std::optional<CoilLoad> answered;
   for (int row = 1; row <= ROWS; ++row) {
     const std::string text = screen_.RowText(PAGE, row);
     if (text.find(CONNECT_CRYOSTAT) != std::string::npos &&
@@ -49,12 +54,30 @@ void TemperatureDemoPolicy::Watch() {
     for (const char* question : FREE_UNIT_QUESTIONS) {
       const auto at = text.find(question);
       if (at == std::string::npos) continue;
-      const char answer = text[at + std::string(question).size()];
-      if (answer == 'F') run_load_ = CoilLoad::EmptyUnit;
-      if (answer == 'S') run_load_ = CoilLoad::Specimen;
-      if ((answer == 'F' || answer == 'S') && !calibrating_) device_.Load(run_load_);
+      unit_question_shown = true;
+      const auto answer_at = at + std::string(question).size();
+      const char answer = answer_at < text.size() ? text[answer_at] : ' ';
+      if (answer == 'F') answered = CoilLoad::EmptyUnit;
+      if (answer == 'S') answered = CoilLoad::Specimen;
     }
+    if (text.rfind(FREE_UNIT_NAME_PROMPT, 0) == 0) answered = CoilLoad::Specimen;
   }
+  if (!answered && unit_question_shown) unit_question_open_ = true;
+  if (!answered && !unit_question_shown && unit_question_open_) answered = CoilLoad::EmptyUnit;
+  if (answered) {
+    unit_question_open_ = false;
+    run_load_ = *answered;
+    if (!calibrating_) device_.Load(run_load_);
+  }
+  // A run measures the cryostat warming: START pressed before the argon call (or after a
+  // refill) still gets the argon once, as the run begins, or the run would sit on the
+  // nitrogen until its time limit. Later in the run the operator leaves the cryostat alone.
+  const bool running = RunInProgress();
+  if (running && !run_seen_) {
+    if (const CryostatModel* cryostat = device_.Cryostat(); cryostat && !cryostat->ArgonApplied())
+      device_.ApplyArgon();
+  }
+  run_seen_ = running;
   if (calibration_shown && !calibrating_) {
     calibrating_ = true;
     device_.Load(CoilLoad::Standard);

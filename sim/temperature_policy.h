@@ -27,6 +27,10 @@ class TemperatureDemoPolicy : public TemperaturePolicy, public ScreenWatcher {
   TemperatureBenchControl& device_;
   CoilLoad run_load_ = CoilLoad::Specimen;  // chosen in the curve-file dialog
   bool calibrating_ = false;
+  // The free-unit question was seen still unanswered: "F" clears the screen before anyone
+  // looks, so the answer is told by the name prompt "S" brings, or by its absence.
+  bool unit_question_open_ = false;
+  bool run_seen_ = false;  // F5 was STOP when the operator last looked
 };
 
 }  // namespace sim

@@ -160,6 +160,9 @@ void SetUpCurveFile(TemperatureProgram& program, CurveDialogStep step) {
       // A run that ended: the next one needs a new curve file.
       if (target.target != CURVE_FILE_NAME_STEP) throw;
       program.rt.graphics().SetMode(platform::ScreenMode::Text);
+      // The text screen is whole again: left at the curve header's two rows, the path
+      // step's listing would scroll away under the file-name prompt.
+      program.screen.SetViewport(1, platform::SCREEN_ROWS - 1);
       program.screen.ClearScreen();
       next = Next::FileName;
     }

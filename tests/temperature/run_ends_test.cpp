@@ -282,3 +282,25 @@ TEST_F(LongRun, AnUnlabelledExitKeyDoesNothingDuringARun) {
 
 }  // namespace
 }  // namespace temperature_test
+
+namespace temperature_test {
+namespace {
+
+// After a stopped run the next curve file may go elsewhere: "@" opens the path step, whose
+// listing must stay on the screen for the file-name prompt under it.
+TEST_F(FurnaceEnds, PathStepAfterARunShowsItsListing) {
+  AnswerDialog("first");
+  Start();
+  s.keys().When(2, 1, "002: susc", Key::Function(5));
+  s.keys().When(2, 1, "Enter file name", "@\r");
+  s.keys().When(1, 1, "Output path", "\r");
+  // The path shown in row 2 comes after the listing.
+  s.keys().When(2, 1, "/", CTRL_Q);
+  EXPECT_EQ(RunProgram(), 0) << s.Dump();
+  EXPECT_TRUE(ShownAnywhere("first.cur")) << s.Dump();
+  EXPECT_TRUE(ShownAnywhere("Bytes free")) << s.Dump();
+  EXPECT_TRUE(ShownAnywhere("Enter file name")) << s.Dump();
+}
+
+}  // namespace
+}  // namespace temperature_test
