@@ -85,6 +85,18 @@ platform::SimulatedPort& FuzzRun::Attach(platform::SerialDevice& device,
   return *ports_.back();
 }
 
+double ScheduleInputKeys(FuzzRun& run, FuzzInput& in, double step_s) {
+  double t = 0;
+  for (int k = 0; k < 64 && !in.Empty(); ++k) {
+    t += (in.Byte() % 64) * step_s;
+    platform::Key key = KeyFrom(in);
+    if (key.kind == platform::KeyKind::Char && (key.code == '/' || key.code == '\\'))
+      key.code = '_';
+    run.keys().At(t, key);
+  }
+  return t;
+}
+
 void CheckScreen(const platform::Screen& screen) {
   Check(screen.CursorRow() >= 1 && screen.CursorRow() <= platform::SCREEN_ROWS, "cursor row");
   Check(screen.CursorCol() >= 1 && screen.CursorCol() <= platform::SCREEN_COLS, "cursor column");

@@ -111,6 +111,11 @@ class FuzzRun {
   int exit_code_ = 0;
 };
 
+// Up to 64 keys of the input for `run`, each (0-63) x `step_s` after the one before; a path
+// separator is typed as '_', so that whatever a run writes stays in the work directory. Returns
+// the time of the last key.
+double ScheduleInputKeys(FuzzRun& run, FuzzInput& in, double step_s);
+
 // The screen's own invariants: cursor and viewport inside the page.
 void CheckScreen(const platform::Screen& screen);
 

@@ -86,15 +86,7 @@ int RunProgram(Program which, const uint8_t* data, std::size_t size) {
     if (!port) port = &run.Attach(device, platform::LINE_4800_8N1);
     return *port;
   };
-  double t = 0;
-  for (int k = 0; k < 64 && !in.Empty(); ++k) {
-    t += (in.Byte() % 64) * 0.1;
-    platform::Key key = KeyFrom(in);
-    // Typed paths stay inside the work directory: the runs may write result files.
-    if (key.kind == platform::KeyKind::Char && (key.code == '/' || key.code == '\\'))
-      key.code = '_';
-    run.keys().At(t, key);
-  }
+  const double t = ScheduleInputKeys(run, in, 0.1);
   // Then the operator ends the run.
   for (int k = 0; k < 20; ++k)
     run.keys().At(t + 30 + 2 * k, platform::Key::Char(platform::CHAR_CTRL_Q));

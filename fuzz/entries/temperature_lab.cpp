@@ -46,15 +46,7 @@ void ScriptTemperatureOperator(FuzzRun& run, FuzzInput& in, bool start_run,
     run.keys().Type(0, "FZ\r" + std::string(unit_keys));
     run.keys().When(25, 34, "START", platform::Key::Function(5));
   }
-  double t = 0;
-  for (int k = 0; k < 64 && !in.Empty(); ++k) {
-    t += (in.Byte() % 64) * 0.25;
-    platform::Key key = KeyFrom(in);
-    // No path separators: the curve file stays in the work directory.
-    if (key.kind == platform::KeyKind::Char && (key.code == '/' || key.code == '\\'))
-      key.code = '_';
-    run.keys().At(t, key);
-  }
+  const double t = ScheduleInputKeys(run, in, 0.25);
   const double closing = t + closing_after_s;
   for (int k = 0; k < 20; ++k) {
     run.keys().At(closing + 30 * k, platform::Key::Char(platform::CHAR_ENTER));
