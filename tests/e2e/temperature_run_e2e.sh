@@ -2,7 +2,7 @@
 # End to end: whole runs of the built TEVIK and TEVIKL in tmux (80 x 25) with --simulate and a
 # fast clock: a furnace run and a cryostat run from START to their normal end. Every line of
 # the curve file each leaves must parse: the header, then nine numbers a line.
-#   temperature_run_e2e.sh TEVIK_EXECUTABLE TEVIKL_EXECUTABLE EXAMPLES_DIR
+#   temperature_run_e2e.sh TEVIK_EXECUTABLE TEVIKL_EXECUTABLE EXAMPLES_DIR [SPEED]
 # Exit status 77 (skipped) when tmux is not installed.
 set -euo pipefail
 tevik=$(realpath "$1")
@@ -14,7 +14,7 @@ source "$(dirname "$0")/tmux_helpers.sh"
 e2e_setup temperature-run-e2e
 
 # The simulated clock runs this many times faster than real time.
-speed=1000
+speed=${4:-1000}
 
 # check_curve_file NAME FILE: the header line, then lines of nine numbers, all ended by CR LF.
 check_curve_file() {
