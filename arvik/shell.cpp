@@ -23,10 +23,7 @@ bridge_link::LinkHooks MakeLinkHooks(Shell& shell) {
   };
   hooks.failed = [&shell] { shell.exit_code = 1; };
   hooks.close_all_files = [&shell] { shell.CloseAllFiles(); };
-  hooks.exit_program = [&shell] {
-    shell.exit_code = 1;
-    ExitProgram(shell);
-  };
+  hooks.exit_program = [&shell] { ExitProgram(shell); };
   return hooks;
 }
 

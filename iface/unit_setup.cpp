@@ -17,6 +17,8 @@ constexpr float FIXED_REPLY_TIMEOUT_S = 5;
 constexpr float TQ4_DIRECT_INIT_TIMEOUT_S = 20;
 constexpr std::string_view TQ4_OK_REPLY = "OK";
 constexpr std::string_view TQ4_READY_TEXT = "** TQ-4 READY";
+constexpr std::string_view TQ4_COOLING_TEST_ON = " C";
+constexpr std::string_view TQ4_COOLING_TEST_OFF = " N";
 
 void SetUpTq5Interface(temperature::TemperatureProgram& program, const OlderProgramVariant& older) {
   auto& screen = program.screen;
@@ -69,7 +71,9 @@ void SelectCoolingTest(temperature::TemperatureProgram& program, std::string_vie
   link.Write("=C");
   link.ReceiveFixedReply();
   // The TQ-4 changes its setting on "Y" and leaves it on "N"; a garbled answer is left alone.
-  link.Write(link.last_reply == older.unwanted_cooling_setting ? "Y" : "N");
+  const std::string_view other =
+      wanted == TQ4_COOLING_TEST_ON ? TQ4_COOLING_TEST_OFF : TQ4_COOLING_TEST_ON;
+  link.Write(link.last_reply == other ? "Y" : "N");
   link.DrainInput();
   link.reply_timeout = FIXED_REPLY_TIMEOUT_S;
   link.Write("=C");

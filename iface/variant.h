@@ -26,10 +26,8 @@ struct OlderProgramVariant {
   UnitDialect dialect;
   // TQ-5 programs: the interface unit's set-up.
   std::span<const SetUpStep> setup_steps;
-  // TQ-4 programs: the cooling-test setting wanted (" N" off, " C" on), the one answered "Y"
-  // (change it; any other answer is left with "N") and the text.
+  // TQ-4 programs: the cooling-test setting wanted (" N" off, " C" on) and its text.
   std::string_view wanted_cooling_setting;
-  std::string_view unwanted_cooling_setting;
   std::string_view cooling_setting_text;
   float wait_after_interface_test_s;  // after the reply to "-" and the row remembered
   bool tq4_init_direct;               // "*" written and its "OK" required, else SendCommand

@@ -269,9 +269,7 @@ void BridgeLink::FailTail(std::string_view prompt) {
   screen.PrintLine(prompt);
   // The prompt's key ends the program: no function key may take it as a command meanwhile.
   for (int k = 1; k <= 10; ++k) rt_.events().SetState(k, platform::KeyState::Disabled);
-  if (hooks_.failed) hooks_.failed();
-  platform::WaitKey(rt_);
-  Exit();
+  AwaitKeyAndExit();
 }
 
 void BridgeLink::StartFailTail() {
@@ -281,9 +279,7 @@ void BridgeLink::StartFailTail() {
   if (hooks_.close_all_files) hooks_.close_all_files();
   screen.PrintLine();
   screen.PrintLine(ABORT_PROMPT);
-  if (hooks_.failed) hooks_.failed();
-  platform::WaitKey(rt_);
-  Exit();
+  AwaitKeyAndExit();
 }
 
 void BridgeLink::FailRs232(const std::string& received, char port_digit) {
@@ -302,12 +298,13 @@ void BridgeLink::FailRs232(const std::string& received, char port_digit) {
                    " again");
   screen.PrintLine();
   screen.PrintLine(variant_.rs232_prompt);
-  if (hooks_.failed) hooks_.failed();
-  platform::WaitKey(rt_);
-  Exit();
+  AwaitKeyAndExit();
 }
 
-void BridgeLink::Exit() {
+void BridgeLink::AwaitKeyAndExit() {
+  // A failure, whichever key ends it (Ctrl+Q too).
+  if (hooks_.failed) hooks_.failed();
+  platform::WaitKey(rt_);
   if (hooks_.exit_program) hooks_.exit_program();
   throw platform::ProgramEnd{1};
 }

@@ -94,7 +94,8 @@ class BridgeLink {
   [[noreturn]] void FailReceived(std::string_view what, const std::string& received);
   [[noreturn]] void FailTail(std::string_view prompt);
   [[noreturn]] void StartFailTail();
-  [[noreturn]] void Exit();
+  // The prompt of a failure screen: one key, then the program ends.
+  [[noreturn]] void AwaitKeyAndExit();
   // Takes one waiting byte; a byte received with an error is dropped. False when none waits.
   bool TakeByte(char& c);
   void PollAll();
